@@ -1,0 +1,18 @@
+// Text forms of levels and words, and the one number syntax the program accepts from users.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+// Decimal, or "$" and upper-case hex with the fewest digits ($0-$F, $10-$1F).
+std::string LevelText(int level, bool hex);
+
+// Decimal, or "$" and exactly four upper-case hex digits ($0000-$7FFF).
+std::string WordText(int word, bool hex);
+
+// Leading spaces (only ' '), then [+-]digits or $hexdigits, then nothing. Decimal values must lie
+// in -2147483647..2147483647; up to eight significant hex digits, 80000000 and above coming back
+// negative with the same bits. nullopt is the conversion error: the text is not a number.
+std::optional<std::int32_t> ParseNumber(std::string_view text);
