@@ -1,0 +1,214 @@
+#include "Unit1.h"
+
+#include "colormodel/Levels.h"
+#include "colormodel/TextForms.h"
+#include "toolkit/ColorRef.h"
+#include "toolkit/DesignFont.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+TForm1* Form1 = nullptr;
+bool ColorFixed = false;
+int RedLevel = 0;
+int GreenLevel = 0;
+int BlueLevel = 0;
+
+ChangeColorNesting& ChangeColorPasses() {
+    static ChangeColorNesting nesting;
+    return nesting;
+}
+
+namespace {
+
+constexpr int kClientWidth = 178;
+constexpr int kClientHeight = 401;
+
+QString Latin1(const std::string& text) {
+    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// Writes a text only when it differs, so an unchanged view raises no change event and does no
+// layout work.
+void WriteText(QLineEdit* edit, const std::string& text) {
+    const QString value = Latin1(text);
+    if (edit->text() != value)
+        edit->setText(value);
+}
+
+void WriteText(QPlainTextEdit* memo, const std::string& text) {
+    const QString value = Latin1(text);
+    if (memo->toPlainText() != value)
+        memo->setPlainText(value);
+}
+
+void SetSwatchColor(QPlainTextEdit* memo, std::uint32_t bbggrr) {
+    const QColor color = ToQColor(bbggrr);
+    QPalette palette = memo->palette();
+    if (palette.color(QPalette::Disabled, QPalette::Base) == color)
+        return;
+    // The swatch is disabled, so the disabled group is the one on screen; the others keep it
+    // right should it ever be enabled.
+    palette.setColor(QPalette::Base, color);
+    memo->setPalette(palette);
+}
+
+// Characters as the user sees them: a character outside the Basic Multilingual Plane is one,
+// not two UTF-16 units.
+qsizetype CharacterCount(const QString& text) {
+    qsizetype count = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (!(text.at(i).isLowSurrogate() && i > 0 && text.at(i - 1).isHighSurrogate()))
+            ++count;
+    }
+    return count;
+}
+
+} // namespace
+
+TForm1::TForm1(QWidget* parent) : QWidget(parent), surface_(*this, kClientWidth, kClientHeight) {
+    setupUi(this);
+
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    setFixedSize(kClientWidth, kClientHeight);
+    move(353, 108);
+    // The surface paints every client pixel itself, black where the field is not.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setMouseTracking(true);
+
+    setFont(DesignFont(13));
+    Button2->setFont(DesignFont(8));
+    // The swatch's text sits where a one-line memo of this height shows it.
+    Memo1->document()->setDocumentMargin(2);
+    // A press on the status bar is not a press on the field beneath it.
+    StatusBar1->setAttribute(Qt::WA_NoMousePropagation);
+    StatusBar1->showMessage(QStringLiteral("Flexible Color"));
+    ScrollBar1->setFocus(Qt::OtherFocusReason);
+
+    OnCreate();
+}
+
+void TForm1::OnCreate() {
+    ColorFixed = false;
+}
+
+void TForm1::ChangeColor() {
+    ChangeColorNesting& nesting = ChangeColorPasses();
+    ++nesting.calls;
+    ++nesting.depth;
+    nesting.deepest = std::max(nesting.deepest, nesting.depth);
+
+    const bool hex = CheckBox1->isChecked();
+    SetSwatchColor(Memo1, DisplayColor(RedLevel, GreenLevel, BlueLevel));
+    WriteText(Edit1, LevelText(RedLevel, hex));
+    WriteText(Edit2, LevelText(GreenLevel, hex));
+    WriteText(Edit3, LevelText(BlueLevel, hex));
+    WriteText(Memo1, WordText(ColorWord(RedLevel, GreenLevel, BlueLevel), hex));
+    UpDown1->setPosition(static_cast<qint16>(RedLevel));
+    UpDown2->setPosition(static_cast<qint16>(GreenLevel));
+    UpDown3->setPosition(static_cast<qint16>(BlueLevel));
+    ScrollBar1->setValue(RedLevel);
+    ScrollBar2->setValue(GreenLevel);
+    ScrollBar3->setValue(BlueLevel);
+
+    --nesting.depth;
+}
+
+int TForm1::InputColor(QLineEdit* edit) {
+    const bool hex = Form1->CheckBox1->isChecked();
+    const qsizetype expectedLength = hex ? 3 : 1;
+    const QString text = edit->text();
+    const qsizetype length = CharacterCount(text);
+    if (length != 2 && length != expectedLength)
+        return NoLevel;
+    const QByteArray bytes = text.toUtf8();
+    const auto number = ParseNumber(std::string_view(bytes.constData(), bytes.size()));
+    if (!number)
+        return NoLevel;
+    if (*number < 0 || *number > 31)
+        return NoLevel;
+    return *number;
+}
+
+void TForm1::ScrollBar1Change() {
+    RedLevel = ScrollBar1->value();
+    ChangeColor();
+}
+
+void TForm1::ScrollBar2Change() {
+    GreenLevel = ScrollBar2->value();
+    ChangeColor();
+}
+
+void TForm1::ScrollBar3Change() {
+    BlueLevel = ScrollBar3->value();
+    ChangeColor();
+}
+
+void TForm1::UpDown1Click() {
+    RedLevel = UpDown1->position();
+    ChangeColor();
+}
+
+void TForm1::UpDown2Click() {
+    GreenLevel = UpDown2->position();
+    ChangeColor();
+}
+
+void TForm1::UpDown3Click() {
+    BlueLevel = UpDown3->position();
+    ChangeColor();
+}
+
+void TForm1::CheckBox1Click() {
+    ChangeColor();
+}
+
+void TForm1::Edit1Change() {
+    const int level = InputColor(Edit1);
+    if (level != NoLevel) {
+        RedLevel = level;
+        ChangeColor();
+    }
+}
+
+void TForm1::Edit2Change() {
+    const int level = InputColor(Edit2);
+    if (level != NoLevel) {
+        GreenLevel = level;
+        ChangeColor();
+    }
+}
+
+void TForm1::Edit3Change() {
+    const int level = InputColor(Edit3);
+    if (level != NoLevel) {
+        BlueLevel = level;
+        ChangeColor();
+    }
+}
+
+void TForm1::Button2Click() {}
+
+void TForm1::Korvena() {}
+
+void TForm1::GetColor(Qt::KeyboardModifiers, int, int) {}
+
+void TForm1::Fix(Qt::MouseButton, Qt::KeyboardModifiers, int, int) {}
+
+void TForm1::paintEvent(QPaintEvent* event) {
+    Korvena();
+    QPainter painter(this);
+    surface_.Draw(painter, event->rect());
+}
+
+void TForm1::mouseMoveEvent(QMouseEvent* event) {
+    const QPoint p = event->position().toPoint();
+    GetColor(event->modifiers(), p.x(), p.y());
+}
+
+void TForm1::mousePressEvent(QMouseEvent* event) {
+    const QPoint p = event->position().toPoint();
+    Fix(event->button(), event->modifiers(), p.x(), p.y());
+}

@@ -1,0 +1,65 @@
+// The main window TForm1, its handlers, and the unit-level color state every handler shares.
+#pragma once
+
+#include "toolkit/PixelSurface.h"
+#include "ui_Unit1.h"
+
+#include <QWidget>
+
+class QLineEdit;
+
+class TForm1 : public QWidget, public Ui_TForm1 {
+    Q_OBJECT
+
+public:
+    explicit TForm1(QWidget* parent = nullptr);
+
+    void ChangeColor();
+    int InputColor(QLineEdit* edit);
+    void Korvena();
+    void GetColor(Qt::KeyboardModifiers shift, int x, int y);
+    void Fix(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
+    void OnCreate();
+
+    const PixelSurface& Surface() const { return surface_; }
+
+public slots:
+    void ScrollBar1Change();
+    void ScrollBar2Change();
+    void ScrollBar3Change();
+    void UpDown1Click();
+    void UpDown2Click();
+    void UpDown3Click();
+    void CheckBox1Click();
+    void Edit1Change();
+    void Edit2Change();
+    void Edit3Change();
+    void Button2Click();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+
+private:
+    PixelSurface surface_;
+};
+
+// InputColor's answer when the text gives no usable level.
+inline constexpr int NoLevel = 32;
+
+extern TForm1* Form1;
+extern bool ColorFixed;
+extern int RedLevel;
+extern int GreenLevel;
+extern int BlueLevel;
+
+// How ChangeColor has run since the last reset. Each write that changes a view runs that view's
+// handler, which calls ChangeColor again, so passes nest; kept so tests can check that every
+// chain ends, the outer pass plus at most one nested pass per view that has a handler.
+struct ChangeColorNesting {
+    int calls = 0;
+    int depth = 0;
+    int deepest = 0;
+};
+ChangeColorNesting& ChangeColorPasses();

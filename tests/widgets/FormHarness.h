@@ -1,0 +1,85 @@
+// Shared set-up for widget tests: a fresh, shown and active TForm1 with the unit-level state as
+// the program starts, and real input delivered through the window as the platform would.
+#pragma once
+
+#include "Unit1.h"
+
+#include <QApplication>
+#include <QTest>
+
+#include <memory>
+
+struct FormHarness {
+    std::unique_ptr<TForm1> form;
+
+    void Start() {
+        RedLevel = GreenLevel = BlueLevel = 0;
+        ColorFixed = false;
+        ChangeColorPasses() = {};
+        form = std::make_unique<TForm1>();
+        Form1 = form.get();
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    }
+
+    void Stop() {
+        form.reset();
+        Form1 = nullptr;
+    }
+
+    QWindow* Window() const { return form->windowHandle(); }
+
+    // A key press and release delivered to whatever has the focus.
+    void Key(Qt::Key key, int times = 1) const {
+        for (int i = 0; i < times; ++i)
+            QTest::keyClick(Window(), key);
+    }
+
+    void Click(QPoint at, Qt::MouseButton button = Qt::LeftButton) const {
+        QTest::mouseClick(Window(), button, {}, at);
+    }
+
+    // The point in window coordinates at an offset inside a control.
+    static QPoint At(const QWidget* control, int dx, int dy) {
+        return control->geometry().topLeft() + QPoint(dx, dy);
+    }
+    static QPoint Centre(const QWidget* control) { return control->geometry().center(); }
+
+    QColor SwatchColor() const {
+        return form->Memo1->palette().color(QPalette::Disabled, QPalette::Base);
+    }
+
+    // What the swatch shows on screen, away from its frame and its text.
+    QColor SwatchOnScreen() const {
+        const QImage image = form->grab().toImage();
+        return image.pixelColor(form->Memo1->geometry().topRight() + QPoint(-6, 12));
+    }
+
+    QString Word() const { return form->Memo1->toPlainText(); }
+
+    // Every view of the levels, with what it should show in the current mode.
+    void ExpectViews(int red, int green, int blue) const {
+        QCOMPARE(RedLevel, red);
+        QCOMPARE(GreenLevel, green);
+        QCOMPARE(BlueLevel, blue);
+        const bool hex = form->CheckBox1->isChecked();
+        const auto text = [hex](int level) {
+            return hex ? QStringLiteral("$%1").arg(level, 0, 16).toUpper() : QString::number(level);
+        };
+        QCOMPARE(form->Edit1->text(), text(red));
+        QCOMPARE(form->Edit2->text(), text(green));
+        QCOMPARE(form->Edit3->text(), text(blue));
+        const int word = blue * 1024 + green * 32 + red;
+        QCOMPARE(Word(), hex ? QStringLiteral("$%1").arg(word, 4, 16, QLatin1Char('0')).toUpper()
+                             : QString::number(word));
+        QCOMPARE(SwatchColor(), QColor(red * 8, green * 8, blue * 8));
+        QCOMPARE(form->ScrollBar1->value(), red);
+        QCOMPARE(form->ScrollBar2->value(), green);
+        QCOMPARE(form->ScrollBar3->value(), blue);
+        QCOMPARE(form->UpDown1->position(), red);
+        QCOMPARE(form->UpDown2->position(), green);
+        QCOMPARE(form->UpDown3->position(), blue);
+    }
+};

@@ -1,0 +1,267 @@
+// The main window, its start state and its level controls, driven with real input events.
+#include "FormHarness.h"
+
+#include <QFontInfo>
+#include <QFontMetrics>
+#include <QSignalSpy>
+
+class WindowTest : public QObject {
+    Q_OBJECT
+
+    FormHarness h;
+
+private slots:
+    void init() { h.Start(); }
+    void cleanup() { h.Stop(); }
+
+    void startState() {
+        TForm1& f = *h.form;
+        QCOMPARE(f.windowTitle(), QStringLiteral("QXV Korvena"));
+        QCOMPARE(f.size(), QSize(178, 401));
+        QCOMPARE(f.minimumSize(), QSize(178, 401));
+        QCOMPARE(f.maximumSize(), QSize(178, 401));
+        QCOMPARE(f.pos(), QPoint(353, 108));
+        const Qt::WindowFlags flags = f.windowFlags();
+        QVERIFY(flags & Qt::WindowCloseButtonHint);
+        QVERIFY(!(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
+
+        // Nothing has run ChangeColor yet: the swatch is still white, not black.
+        QCOMPARE(ChangeColorPasses().calls, 0);
+        QCOMPARE(h.SwatchColor(), QColor(Qt::white));
+        QCOMPARE(h.SwatchOnScreen(), QColor(Qt::white));
+        QCOMPARE(h.Word(), QStringLiteral("0"));
+        for (const QLineEdit* edit : {f.Edit1, f.Edit2, f.Edit3, f.Edit4})
+            QCOMPARE(edit->text(), QStringLiteral("0"));
+        QCOMPARE(f.StatusBar1->currentMessage(), QStringLiteral("Flexible Color"));
+        QVERIFY(!f.CheckBox1->isChecked());
+        QVERIFY(!ColorFixed);
+        QVERIFY(!f.Memo1->isEnabled());
+        QCOMPARE(QApplication::focusWidget(), f.ScrollBar1);
+        for (const QScrollBar* bar : {f.ScrollBar1, f.ScrollBar2, f.ScrollBar3}) {
+            QCOMPARE(bar->minimum(), 0);
+            QCOMPARE(bar->maximum(), 31);
+            QCOMPARE(bar->value(), 0);
+        }
+        for (const UpDown* upDown : {f.UpDown1, f.UpDown2, f.UpDown3}) {
+            QCOMPARE(upDown->minimum(), 0);
+            QCOMPARE(upDown->maximum(), 31);
+            QCOMPARE(upDown->position(), 0);
+        }
+        QCOMPARE(f.Edit1->maxLength(), 3);
+        QCOMPARE(f.Edit4->maxLength(), 5);
+    }
+
+    void layoutAndLooks() {
+        TForm1& f = *h.form;
+        struct Place {
+            QWidget* control;
+            QRect rect;
+        };
+        const Place places[] = {{f.Memo1, {8, 8, 65, 25}},        {f.Edit4, {80, 8, 42, 24}},
+                                {f.Button2, {130, 8, 44, 25}},    {f.ScrollBar1, {8, 40, 65, 13}},
+                                {f.ScrollBar2, {8, 64, 65, 13}},  {f.ScrollBar3, {8, 88, 65, 13}},
+                                {f.Label1, {80, 40, 42, 16}},     {f.Label2, {80, 64, 42, 16}},
+                                {f.Label3, {80, 88, 42, 16}},     {f.Edit1, {130, 32, 33, 24}},
+                                {f.Edit2, {130, 56, 33, 24}},     {f.Edit3, {130, 80, 33, 24}},
+                                {f.UpDown1, {160, 32, 13, 23}},   {f.UpDown2, {160, 56, 13, 23}},
+                                {f.UpDown3, {160, 80, 13, 23}},   {f.CheckBox1, {8, 112, 49, 17}},
+                                {f.StatusBar1, {0, 382, 178, 19}}};
+        for (const Place& p : places)
+            QCOMPARE(p.control->geometry(), p.rect);
+
+        const QImage shot = f.grab().toImage();
+        // Labels filled with their colors; the rest of the top of the window is black.
+        QCOMPARE(shot.pixelColor(f.Label1->geometry().bottomRight() - QPoint(1, 1)),
+                 QColor(Qt::red));
+        QCOMPARE(shot.pixelColor(f.Label2->geometry().bottomRight() - QPoint(1, 1)),
+                 QColor(0, 255, 0));
+        QCOMPARE(shot.pixelColor(f.Label3->geometry().bottomRight() - QPoint(1, 1)),
+                 QColor(Qt::blue));
+        QCOMPARE(shot.pixelColor(100, 120), QColor(Qt::black));
+        QCOMPARE(shot.pixelColor(160, 200), QColor(Qt::black));
+        // The check box sits on the black background.
+        QCOMPARE(shot.pixelColor(f.CheckBox1->geometry().bottomRight() - QPoint(1, 1)),
+                 QColor(Qt::black));
+        QCOMPARE(f.CheckBox1->palette().color(QPalette::WindowText), QColor(192, 192, 192));
+        for (const QLineEdit* edit : {f.Edit1, f.Edit2, f.Edit3, f.Edit4}) {
+            QCOMPARE(edit->palette().color(QPalette::Base), QColor(Qt::black));
+            QCOMPARE(edit->palette().color(QPalette::Text), QColor(192, 192, 192));
+            QCOMPARE(shot.pixelColor(edit->geometry().topLeft() + QPoint(20, 18)),
+                     QColor(Qt::black));
+        }
+        // The status bar is not transparent: the form's black does not show through it.
+        QVERIFY(shot.pixelColor(60, 398).lightness() > 200);
+        QVERIFY(f.StatusBar1->isSizeGripEnabled());
+        QCOMPARE(f.Label1->text(), QStringLiteral("   Red"));
+        QCOMPARE(f.Label2->text(), QStringLiteral(" Green"));
+        QCOMPARE(f.Label3->text(), QStringLiteral("   Blue"));
+        QCOMPARE(f.Button2->text(), QStringLiteral("New "));
+    }
+
+    void captionsFitTheirControls() {
+        TForm1& f = *h.form;
+        QCOMPARE(f.font().pixelSize(), 13);
+        QCOMPARE(f.Button2->font().pixelSize(), 8);
+        QCOMPARE(QFontInfo(f.font()).pixelSize(), 13);
+        for (const QLabel* label : {f.Label1, f.Label2, f.Label3}) {
+            const int width = QFontMetrics(label->font()).horizontalAdvance(label->text());
+            QVERIFY2(width <= label->width(),
+                     qPrintable(QStringLiteral("%1 needs %2 px in font %3")
+                                    .arg(label->text())
+                                    .arg(width)
+                                    .arg(QFontInfo(label->font()).family())));
+        }
+        const QFontMetrics button(f.Button2->font());
+        QVERIFY(button.horizontalAdvance(f.Button2->text()) + 8 <= f.Button2->width());
+        const QFontMetrics box(f.CheckBox1->font());
+        QVERIFY(box.horizontalAdvance(f.CheckBox1->text()) + 20 <= f.CheckBox1->width());
+    }
+
+    void scrollBarSetsItsLevelAndEveryView() {
+        TForm1& f = *h.form;
+        h.Key(Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), f.ScrollBar2);
+        h.Key(Qt::Key_Right, 20);
+        h.ExpectViews(0, 20, 0);
+        QCOMPARE(h.Word(), QStringLiteral("640"));
+        QCOMPARE(h.SwatchColor(), QColor(0, 160, 0));
+        QCOMPARE(h.SwatchOnScreen(), QColor(0, 160, 0));
+
+        // A click in the trough steps by one level too.
+        h.Click(h.At(f.ScrollBar3, 40, 6));
+        h.ExpectViews(0, 20, 1);
+    }
+
+    void arrowKeysHomeAndEndMoveRedAtStart() {
+        h.Key(Qt::Key_Right);
+        h.ExpectViews(1, 0, 0);
+        h.Key(Qt::Key_Right, 3);
+        h.Key(Qt::Key_Left);
+        h.ExpectViews(3, 0, 0);
+        h.Key(Qt::Key_End);
+        h.ExpectViews(31, 0, 0);
+        h.Key(Qt::Key_Right);
+        h.ExpectViews(31, 0, 0);
+        h.Key(Qt::Key_Home);
+        h.ExpectViews(0, 0, 0);
+    }
+
+    void fullLevelsShow248NotWhite() {
+        h.Key(Qt::Key_End);
+        h.Key(Qt::Key_Tab);
+        h.Key(Qt::Key_End);
+        h.Key(Qt::Key_Tab);
+        h.Key(Qt::Key_End);
+        h.ExpectViews(31, 31, 31);
+        QCOMPARE(h.SwatchColor(), QColor(248, 248, 248));
+        QCOMPARE(h.SwatchOnScreen(), QColor(248, 248, 248));
+        QCOMPARE(h.Word(), QStringLiteral("32767"));
+    }
+
+    void hexShowsEveryTextInTheOtherForm() {
+        TForm1& f = *h.form;
+        h.Key(Qt::Key_End);       // red 31
+        h.Key(Qt::Key_Tab, 2);    // blue
+        h.Key(Qt::Key_Right, 16); // blue 16
+        h.ExpectViews(31, 0, 16);
+        h.Click(h.Centre(f.CheckBox1));
+        QVERIFY(f.CheckBox1->isChecked());
+        QCOMPARE(f.Edit1->text(), QStringLiteral("$1F"));
+        QCOMPARE(f.Edit2->text(), QStringLiteral("$0"));
+        QCOMPARE(f.Edit3->text(), QStringLiteral("$10"));
+        QCOMPARE(h.Word(), QStringLiteral("$401F"));
+        h.ExpectViews(31, 0, 16);
+
+        h.Click(h.Centre(f.CheckBox1));
+        QVERIFY(!f.CheckBox1->isChecked());
+        QCOMPARE(f.Edit1->text(), QStringLiteral("31"));
+        QCOMPARE(f.Edit2->text(), QStringLiteral("0"));
+        QCOMPARE(f.Edit3->text(), QStringLiteral("16"));
+        QCOMPARE(h.Word(), QStringLiteral("16415"));
+    }
+
+    void upDownStepsOnlyWithinRangeAndOnlyForUserPresses() {
+        TForm1& f = *h.form;
+        QSignalSpy clicks(f.UpDown1, &UpDown::clicked);
+        const QPoint upper = h.At(f.UpDown1, 6, 4);
+        const QPoint lower = h.At(f.UpDown1, 6, 19);
+
+        h.Click(upper);
+        h.ExpectViews(1, 0, 0);
+        h.Click(upper);
+        h.ExpectViews(2, 0, 0);
+        QCOMPARE(clicks.count(), 2);
+        h.Click(lower);
+        h.Click(lower);
+        h.ExpectViews(0, 0, 0);
+        QCOMPARE(clicks.count(), 4);
+
+        // At the bottom the press would leave the range: nothing changes, nothing runs.
+        int callsBefore = ChangeColorPasses().calls;
+        h.Click(lower);
+        QCOMPARE(clicks.count(), 4);
+        QCOMPARE(ChangeColorPasses().calls, callsBefore);
+
+        // Setting the position from code (here through the scroll bar) raises no click.
+        h.Key(Qt::Key_End);
+        QCOMPARE(f.UpDown1->position(), 31);
+        QCOMPARE(clicks.count(), 4);
+        callsBefore = ChangeColorPasses().calls;
+        h.Click(upper);
+        QCOMPARE(clicks.count(), 4);
+        QCOMPARE(ChangeColorPasses().calls, callsBefore);
+        h.ExpectViews(31, 0, 0);
+
+        // The other two channels have their own.
+        h.Click(h.At(f.UpDown2, 6, 4));
+        h.Click(h.At(f.UpDown3, 6, 4));
+        h.Click(h.At(f.UpDown3, 6, 4));
+        h.ExpectViews(31, 1, 2);
+    }
+
+    void upDownPositionIsSixteenBitSigned() {
+        UpDown upDown;
+        upDown.setMinimum(-40000);
+        upDown.setMaximum(40000);
+        QCOMPARE(upDown.minimum(), -32768);
+        QCOMPARE(upDown.maximum(), 32767);
+        upDown.setPosition(-5);
+        QCOMPARE(upDown.position(), qint16(-5));
+        QCOMPARE(upDown.focusPolicy(), Qt::NoFocus);
+    }
+
+    void tabCyclesTheControlsInOrder() {
+        TForm1& f = *h.form;
+        const QWidget* expected[] = {f.ScrollBar2, f.ScrollBar3, f.Edit1,   f.Edit2,     f.Edit3,
+                                     f.CheckBox1,  f.Edit4,      f.Button2, f.ScrollBar1};
+        for (const QWidget* next : expected) {
+            h.Key(Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget(), next);
+        }
+        // An edit entered with the keyboard selects its whole text.
+        h.Key(Qt::Key_Tab, 3);
+        QCOMPARE(QApplication::focusWidget(), f.Edit1);
+        QCOMPARE(f.Edit1->selectedText(), QStringLiteral("0"));
+    }
+
+    void nestedPassesEnd() {
+        TForm1& f = *h.form;
+        // Every text and position changes at once: the deepest chain there is.
+        h.Key(Qt::Key_End);
+        h.Key(Qt::Key_Tab);
+        h.Key(Qt::Key_End);
+        h.Key(Qt::Key_Tab);
+        h.Key(Qt::Key_End);
+        ChangeColorPasses() = {};
+        h.Click(h.Centre(f.CheckBox1));
+        // Each of the three fields was rewritten, and each rewrite nested one pass deeper.
+        QCOMPARE(ChangeColorPasses().deepest, 4);
+        h.Click(h.Centre(f.CheckBox1));
+        QVERIFY(ChangeColorPasses().deepest <= 1 + 6);
+        QCOMPARE(ChangeColorPasses().depth, 0);
+        h.ExpectViews(31, 31, 31);
+    }
+};
+
+QTEST_MAIN(WindowTest)
+#include "WindowTest.moc"

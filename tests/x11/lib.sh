@@ -1,0 +1,43 @@
+# Helpers for tests that run the real korvena in a real X server. Source it inside xvfb-run.
+
+# start_korvena EXE: starts it, sets KORVENA_PID and KORVENA_WID once its window is mapped.
+start_korvena() {
+  "$1" &
+  KORVENA_PID=$!
+  KORVENA_WID=
+  for _ in $(seq 100); do
+    KORVENA_WID=$(xdotool search --onlyvisible --name '^QXV Korvena$' 2>/dev/null | head -n1 || true)
+    [ -n "$KORVENA_WID" ] && break
+    sleep 0.1
+  done
+  [ -n "$KORVENA_WID" ] || fail "no window captioned 'QXV Korvena' appeared"
+  # Give the first paint time to reach the screen.
+  sleep 0.5
+}
+
+fail() {
+  echo "FAIL: $*" >&2
+  [ -n "${KORVENA_PID:-}" ] && kill "$KORVENA_PID" 2>/dev/null
+  exit 1
+}
+
+# window_geometry: prints "X Y WIDTH HEIGHT" of the window's client area on the screen.
+window_geometry() {
+  xwininfo -id "$KORVENA_WID" | awk '
+    /Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF}
+    /Width:/ {w=$NF} /Height:/ {h=$NF} END {print x, y, w, h}'
+}
+
+# screen_shot FILE: the whole screen as a PNG.
+screen_shot() { import -window root "$1"; }
+
+# pixel FILE X Y: prints the pixel as "R,G,B" (0-255).
+pixel() {
+  convert "$1" -format "%[fx:int(255*p{$2,$3}.r)],%[fx:int(255*p{$2,$3}.g)],%[fx:int(255*p{$2,$3}.b)]" info:
+}
+
+expect_pixel() { # FILE X Y R,G,B WHAT
+  local got
+  got=$(pixel "$1" "$2" "$3")
+  [ "$got" = "$4" ] || fail "$5: pixel ($2, $3) is $got, expected $4"
+}

@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# window-test.sh KORVENA CLOSE_WINDOW: the real program in a real X server shows its window at its
+# place and size, black with a white swatch, and a close request ends it with exit code 0.
+set -euo pipefail
+here=$(dirname "$0")
+exe=$1 close=$2
+shot=$(mktemp --suffix=.png)
+trap 'rm -f "$shot"' EXIT
+source "$here/lib.sh"
+
+start_korvena "$exe"
+read -r x y w h < <(window_geometry)
+[ "$w $h" = "178 401" ] || fail "client area is ${w}x$h, expected 178x401"
+[ "$x $y" = "353 108" ] || fail "window is at ($x, $y), expected (353, 108)"
+[ "$(xdotool getwindowname "$KORVENA_WID")" = "QXV Korvena" ] || fail "caption"
+
+screen_shot "$shot"
+expect_pixel "$shot" $((x + 40)) $((y + 20)) 255,255,255 "the swatch"
+expect_pixel "$shot" $((x + 150)) $((y + 200)) 0,0,0 "the background"
+expect_pixel "$shot" $((x + 100)) $((y + 120)) 0,0,0 "the background"
+expect_pixel "$shot" $((x + 118)) $((y + 54)) 255,0,0 "the red label"
+
+"$close" "$KORVENA_WID"
+code=0
+timeout 10 tail --pid="$KORVENA_PID" -f /dev/null || fail "still running after the close request"
+wait "$KORVENA_PID" || code=$?
+[ "$code" -eq 0 ] || fail "exit code $code after closing"
+echo "window test passed"
