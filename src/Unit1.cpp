@@ -1,6 +1,7 @@
 #include "Unit1.h"
 
 #include "colormodel/Levels.h"
+#include "colormodel/Palette.h"
 #include "colormodel/TextForms.h"
 #include "toolkit/ColorRef.h"
 #include "toolkit/DesignFont.h"
@@ -23,6 +24,14 @@ namespace {
 
 constexpr int kClientWidth = 178;
 constexpr int kClientHeight = 401;
+// The palette field's first row sits at this window row.
+constexpr int kFieldTop = 130;
+
+// The points where the pointer picks from the field. Column 0 is painted but not picked; the
+// last rows lie under the status bar.
+constexpr bool InPickArea(int x, int y) {
+    return x >= 1 && x <= 127 && y >= 130 && y <= 385;
+}
 
 QString Latin1(const std::string& text) {
     return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
@@ -191,11 +200,37 @@ void TForm1::Edit3Change() {
 
 void TForm1::Button2Click() {}
 
-void TForm1::Korvena() {}
+void TForm1::Korvena() {
+    WalkPalette([this](int column, int row, Levels l) {
+        // The walk's last four rows carry blue levels past 31, which have no screen color; they
+        // lie under the status bar and are left black.
+        if (l.blue <= 31)
+            surface_.SetPixel(column, row + kFieldTop, DisplayColor(l.red, l.green, l.blue));
+    });
+}
 
-void TForm1::GetColor(Qt::KeyboardModifiers, int, int) {}
+void TForm1::GetColor(Qt::KeyboardModifiers, int x, int y) {
+    if (!InPickArea(x, y) || ColorFixed)
+        return;
+    const std::uint32_t pixel = surface_.Pixel(x, y);
+    // Where no pixel can be read (under the status bar), the user pointed at no color: keep the
+    // current one rather than turning it black.
+    if (pixel == PixelSurface::kNoPixel)
+        return;
+    const Levels l = LevelsFromPixel(pixel);
+    RedLevel = l.red;
+    GreenLevel = l.green;
+    BlueLevel = l.blue;
+    ChangeColor();
+}
 
-void TForm1::Fix(Qt::MouseButton, Qt::KeyboardModifiers, int, int) {}
+void TForm1::Fix(Qt::MouseButton, Qt::KeyboardModifiers, int x, int y) {
+    if (!InPickArea(x, y))
+        return;
+    ColorFixed = !ColorFixed;
+    StatusBar1->showMessage(ColorFixed ? QStringLiteral("Fixed Color")
+                                       : QStringLiteral("Flexible Color"));
+}
 
 void TForm1::paintEvent(QPaintEvent* event) {
     Korvena();
@@ -209,6 +244,10 @@ void TForm1::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void TForm1::mousePressEvent(QMouseEvent* event) {
+    // The second press of a double click arrives here too, through QWidget's double-click
+    // handler, so a double click toggles twice.
+    if (!(event->button() & (Qt::LeftButton | Qt::RightButton | Qt::MiddleButton)))
+        return;
     const QPoint p = event->position().toPoint();
     Fix(event->button(), event->modifiers(), p.x(), p.y());
 }
