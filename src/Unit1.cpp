@@ -5,6 +5,7 @@
 #include "colormodel/TextForms.h"
 #include "toolkit/ColorRef.h"
 #include "toolkit/DesignFont.h"
+#include "toolkit/ErrorBox.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -21,6 +22,8 @@ ChangeColorNesting& ChangeColorPasses() {
 }
 
 namespace {
+
+const QString kNotANumber = QStringLiteral("Please Input Number!");
 
 constexpr int kClientWidth = 178;
 constexpr int kClientHeight = 401;
@@ -60,6 +63,11 @@ void SetSwatchColor(QPlainTextEdit* memo, std::uint32_t bbggrr) {
     // right should it ever be enabled.
     palette.setColor(QPalette::Base, color);
     memo->setPalette(palette);
+}
+
+std::optional<std::int32_t> ParseText(const QString& text) {
+    const QByteArray bytes = text.toUtf8();
+    return ParseNumber(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
 }
 
 // Characters as the user sees them: a character outside the Basic Multilingual Plane is one,
@@ -131,10 +139,11 @@ int TForm1::InputColor(QLineEdit* edit) {
     const qsizetype length = CharacterCount(text);
     if (length != 2 && length != expectedLength)
         return NoLevel;
-    const QByteArray bytes = text.toUtf8();
-    const auto number = ParseNumber(std::string_view(bytes.constData(), bytes.size()));
-    if (!number)
+    const auto number = ParseText(text);
+    if (!number) {
+        ShowErrorBox(kNotANumber);
         return NoLevel;
+    }
     if (*number < 0 || *number > 31)
         return NoLevel;
     return *number;
@@ -198,7 +207,23 @@ void TForm1::Edit3Change() {
     }
 }
 
-void TForm1::Button2Click() {}
+void TForm1::Button2Click() {
+    const QString text = Edit4->text();
+    const auto number = ParseText(text);
+    if (!number) {
+        ShowErrorBox(kNotANumber);
+        return;
+    }
+    if (*number < 0 || *number >= 32768)
+        return;
+    const Levels l = SplitWord(*number);
+    RedLevel = l.red;
+    GreenLevel = l.green;
+    BlueLevel = l.blue;
+    // A change of state runs CheckBox1Click, and so ChangeColor, at once.
+    CheckBox1->setChecked(text.startsWith(QLatin1Char('$')));
+    ChangeColor();
+}
 
 void TForm1::Korvena() {
     WalkPalette([this](int column, int row, Levels l) {

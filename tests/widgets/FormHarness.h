@@ -3,6 +3,7 @@
 #pragma once
 
 #include "Unit1.h"
+#include "toolkit/ErrorBox.h"
 
 #include <QApplication>
 #include <QTest>
@@ -11,8 +12,12 @@
 
 struct FormHarness {
     std::unique_ptr<TForm1> form;
+    // Messages of the error boxes the handlers asked for, recorded instead of shown.
+    QStringList boxes;
 
     void Start() {
+        boxes.clear();
+        SetErrorBoxHandler([this](const QString& message) { boxes << message; });
         RedLevel = GreenLevel = BlueLevel = 0;
         ColorFixed = false;
         ChangeColorPasses() = {};
@@ -25,6 +30,7 @@ struct FormHarness {
     }
 
     void Stop() {
+        SetErrorBoxHandler({});
         form.reset();
         Form1 = nullptr;
     }
@@ -59,8 +65,9 @@ struct FormHarness {
 
     QString Word() const { return form->Memo1->toPlainText(); }
 
-    // Every view of the levels, with what it should show in the current mode.
-    void ExpectViews(int red, int green, int blue) const {
+    // Every view of the levels, with what it should show in the current mode; a channel field
+    // that holds text the user typed and that was not taken can be left out.
+    void ExpectViews(int red, int green, int blue, const QLineEdit* userText = nullptr) const {
         QCOMPARE(RedLevel, red);
         QCOMPARE(GreenLevel, green);
         QCOMPARE(BlueLevel, blue);
@@ -68,9 +75,11 @@ struct FormHarness {
         const auto text = [hex](int level) {
             return hex ? QStringLiteral("$%1").arg(level, 0, 16).toUpper() : QString::number(level);
         };
-        QCOMPARE(form->Edit1->text(), text(red));
-        QCOMPARE(form->Edit2->text(), text(green));
-        QCOMPARE(form->Edit3->text(), text(blue));
+        const std::pair<const QLineEdit*, int> fields[] = {
+            {form->Edit1, red}, {form->Edit2, green}, {form->Edit3, blue}};
+        for (const auto& [field, level] : fields)
+            if (field != userText)
+                QCOMPARE(field->text(), text(level));
         const int word = blue * 1024 + green * 32 + red;
         QCOMPARE(Word(), hex ? QStringLiteral("$%1").arg(word, 4, 16, QLatin1Char('0')).toUpper()
                              : QString::number(word));
