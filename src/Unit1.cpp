@@ -6,6 +6,7 @@
 #include "toolkit/ColorRef.h"
 #include "toolkit/DesignFont.h"
 #include "toolkit/ErrorBox.h"
+#include "toolkit/Overlaps.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -36,34 +37,38 @@ constexpr bool InPickArea(int x, int y) {
     return x >= 1 && x <= 127 && y >= 130 && y <= 385;
 }
 
-QString Latin1(const std::string& text) {
-    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+QLatin1StringView Latin1(const std::string& text) {
+    return QLatin1StringView(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-// Writes a text only when it differs, so an unchanged view raises no change event and does no
-// layout work.
+// Writes a text only when it differs, so an unchanged view raises no change event, and the
+// nested passes, which mostly write what is already there, allocate nothing.
 void WriteText(QLineEdit* edit, const std::string& text) {
-    const QString value = Latin1(text);
-    if (edit->text() != value)
-        edit->setText(value);
+    if (edit->text() != Latin1(text))
+        edit->setText(Latin1(text));
 }
 
-void WriteText(QPlainTextEdit* memo, const std::string& text) {
-    const QString value = Latin1(text);
-    if (memo->toPlainText() != value)
-        memo->setPlainText(value);
+void WriteText(Memo* memo, const std::string& text) {
+    if (!memo->HasText(Latin1(text)))
+        memo->setPlainText(Latin1(text));
 }
 
-void SetSwatchColor(QPlainTextEdit* memo, std::uint32_t bbggrr) {
-    const QColor color = ToQColor(bbggrr);
-    QPalette palette = memo->palette();
-    if (palette.color(QPalette::Disabled, QPalette::Base) == color)
-        return;
-    // The swatch is disabled, so the disabled group is the one on screen; the others keep it
-    // right should it ever be enabled.
-    palette.setColor(QPalette::Base, color);
-    memo->setPalette(palette);
+// The field as the walk lays it out, prepared once; every paint copies it to the surface.
+const PixelBlock& Field() {
+    static const PixelBlock field = [] {
+        PixelBlock block(kPaletteColumns, kPaletteRows);
+        WalkPalette([&block](int column, int row, Levels l) {
+            // The walk's last four rows carry blue levels past 31, which have no screen color;
+            // they lie under the status bar and are left black.
+            if (l.blue <= 31)
+                block.SetPixel(column, row, DisplayColor(l.red, l.green, l.blue));
+        });
+        return block;
+    }();
+    return field;
 }
+
+const QRect kFieldRect(0, kFieldTop, kPaletteColumns, kPaletteRows);
 
 std::optional<std::int32_t> ParseText(const QString& text) {
     const QByteArray bytes = text.toUtf8();
@@ -96,11 +101,10 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent), surface_(*this, kClientWidth,
 
     setFont(DesignFont(13));
     Button2->setFont(DesignFont(8));
-    // The swatch's text sits where a one-line memo of this height shows it.
-    Memo1->document()->setDocumentMargin(2);
     // A press on the status bar is not a press on the field beneath it.
     StatusBar1->setAttribute(Qt::WA_NoMousePropagation);
     StatusBar1->showMessage(QStringLiteral("Flexible Color"));
+    ClipCoveredControls(*this);
     ScrollBar1->setFocus(Qt::OtherFocusReason);
 
     OnCreate();
@@ -117,7 +121,7 @@ void TForm1::ChangeColor() {
     nesting.deepest = std::max(nesting.deepest, nesting.depth);
 
     const bool hex = CheckBox1->isChecked();
-    SetSwatchColor(Memo1, DisplayColor(RedLevel, GreenLevel, BlueLevel));
+    Memo1->setColor(ToQColor(DisplayColor(RedLevel, GreenLevel, BlueLevel)));
     WriteText(Edit1, LevelText(RedLevel, hex));
     WriteText(Edit2, LevelText(GreenLevel, hex));
     WriteText(Edit3, LevelText(BlueLevel, hex));
@@ -226,12 +230,7 @@ void TForm1::Button2Click() {
 }
 
 void TForm1::Korvena() {
-    WalkPalette([this](int column, int row, Levels l) {
-        // The walk's last four rows carry blue levels past 31, which have no screen color; they
-        // lie under the status bar and are left black.
-        if (l.blue <= 31)
-            surface_.SetPixel(column, row + kFieldTop, DisplayColor(l.red, l.green, l.blue));
-    });
+    surface_.Put(0, kFieldTop, Field());
 }
 
 void TForm1::GetColor(Qt::KeyboardModifiers, int x, int y) {
@@ -258,7 +257,9 @@ void TForm1::Fix(Qt::MouseButton, Qt::KeyboardModifiers, int x, int y) {
 }
 
 void TForm1::paintEvent(QPaintEvent* event) {
-    Korvena();
+    // Most paints are of the region beneath a control that changed; they need no field.
+    if (event->rect().intersects(kFieldRect))
+        Korvena();
     QPainter painter(this);
     surface_.Draw(painter, event->rect());
 }

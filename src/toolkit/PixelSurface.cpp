@@ -5,6 +5,16 @@
 #include <QPainter>
 #include <QWidget>
 
+PixelBlock::PixelBlock(int width, int height) : image_(width, height, QImage::Format_RGB32) {
+    image_.fill(Qt::black);
+}
+
+void PixelBlock::SetPixel(int x, int y, std::uint32_t bbggrr) {
+    // Kept without the alpha byte; Put sets it while copying.
+    if (image_.valid(x, y))
+        reinterpret_cast<QRgb*>(image_.scanLine(y))[x] = ToQRgb(bbggrr) & 0xFFFFFFu;
+}
+
 PixelSurface::PixelSurface(QWidget& owner, int width, int height)
     : owner_(owner), image_(width, height, QImage::Format_RGB32) {
     image_.fill(Qt::black);
@@ -20,6 +30,24 @@ std::uint32_t PixelSurface::Pixel(int x, int y) const {
     if (!image_.valid(x, y) || owner_.childAt(x, y) != nullptr)
         return kNoPixel;
     return FromQRgb(image_.pixel(x, y));
+}
+
+void PixelSurface::Put(int x, int y, const PixelBlock& block) {
+    const QImage& source = block.image_;
+    Q_ASSERT(image_.rect().contains(QRect(QPoint(x, y), source.size())));
+    // A loop the compiler turns into vector stores, not a call to memcpy: on some machines
+    // memcpy of blocks this size falls back to a string instruction several times slower.
+    const int width = source.width();
+    const uchar* from = source.constBits();
+    uchar* to = image_.bits() + y * image_.bytesPerLine() + x * qsizetype(sizeof(QRgb));
+    for (int row = 0; row < source.height(); ++row) {
+        const auto* in = reinterpret_cast<const QRgb*>(from);
+        auto* out = reinterpret_cast<QRgb*>(to);
+        for (int i = 0; i < width; ++i)
+            out[i] = in[i] | 0xFF000000u;
+        from += source.bytesPerLine();
+        to += image_.bytesPerLine();
+    }
 }
 
 void PixelSurface::Draw(QPainter& painter, const QRect& area) const {

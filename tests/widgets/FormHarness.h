@@ -53,9 +53,7 @@ struct FormHarness {
     }
     static QPoint Centre(const QWidget* control) { return control->geometry().center(); }
 
-    QColor SwatchColor() const {
-        return form->Memo1->palette().color(QPalette::Disabled, QPalette::Base);
-    }
+    QColor SwatchColor() const { return form->Memo1->color(); }
 
     // What the swatch shows on screen, away from its frame and its text.
     QColor SwatchOnScreen() const {

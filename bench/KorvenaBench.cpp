@@ -1,0 +1,336 @@
+// Korvena's speed, each figure beside its reference in the same run. The machines are shared and
+// noisy, so what counts is the ratio; the summary at the end sets each against its goal.
+#include "Unit1.h"
+#include "colormodel/Palette.h"
+#include "colormodel/TextForms.h"
+#include "toolkit/ColorRef.h"
+#include "toolkit/ErrorBox.h"
+
+#include <QApplication>
+#include <QColorDialog>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QTest>
+
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <emmintrin.h>
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace {
+
+// The form as the program shows it, created once and shared by the benchmarks; main() ends it
+// before the application object goes.
+std::unique_ptr<TForm1> sharedForm;
+
+TForm1& Form() {
+    if (!sharedForm) {
+        sharedForm = std::make_unique<TForm1>();
+        Form1 = sharedForm.get();
+        sharedForm->show();
+        if (!QTest::qWaitForWindowExposed(sharedForm.get()))
+            qFatal("the form was never exposed");
+        QCoreApplication::processEvents();
+    }
+    return *sharedForm;
+}
+
+void Settle() {
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+}
+
+// The straightforward port of the field's paint: one drawPoint per pixel, on a widget of the
+// form's size.
+class DrawPointField : public QWidget {
+public:
+    DrawPointField() {
+        setFixedSize(178, 401);
+        setAttribute(Qt::WA_OpaquePaintEvent);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.fillRect(rect(), Qt::black);
+        WalkPalette([&painter](int column, int row, Levels l) {
+            painter.setPen(ToQColor(DisplayColor(l.red, l.green, l.blue)));
+            painter.drawPoint(column, row + 130);
+        });
+    }
+};
+
+const QRect kFieldRect(0, 130, 128, 252);
+
+void BM_Paint_Korvena(benchmark::State& state) {
+    TForm1& form = Form();
+    for (auto _ : state)
+        form.Korvena();
+}
+BENCHMARK(BM_Paint_Korvena);
+
+void BM_Paint_WindowRepaintOfTheField(benchmark::State& state) {
+    TForm1& form = Form();
+    for (auto _ : state)
+        form.repaint(kFieldRect);
+}
+BENCHMARK(BM_Paint_WindowRepaintOfTheField);
+
+void BM_Paint_DrawPointPort(benchmark::State& state) {
+    DrawPointField widget;
+    widget.show();
+    if (!QTest::qWaitForWindowExposed(&widget))
+        state.SkipWithError("not exposed");
+    for (auto _ : state)
+        widget.repaint(kFieldRect);
+}
+BENCHMARK(BM_Paint_DrawPointPort)->Unit(benchmark::kMicrosecond);
+
+// The memory floor: a finished 128 x 256 field of 4-byte pixels copied as it is, once with the
+// C library's memcpy and once with plain 16-byte vector moves; the faster is the floor.
+constexpr std::size_t kFieldPixels = 128 * 256;
+
+void BM_Paint_FloorMemcpy(benchmark::State& state) {
+    const std::vector<std::uint32_t> field(kFieldPixels, 0x00808080u);
+    std::vector<std::uint32_t> target(kFieldPixels);
+    for (auto _ : state) {
+        std::memcpy(target.data(), field.data(), kFieldPixels * sizeof(std::uint32_t));
+        benchmark::DoNotOptimize(target.data());
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_Paint_FloorMemcpy);
+
+void BM_Paint_FloorVectorCopy(benchmark::State& state) {
+    const std::vector<std::uint32_t> field(kFieldPixels, 0x00808080u);
+    std::vector<std::uint32_t> target(kFieldPixels);
+    for (auto _ : state) {
+        const auto* from = reinterpret_cast<const __m128i*>(field.data());
+        auto* to = reinterpret_cast<__m128i*>(target.data());
+        for (std::size_t i = 0; i < kFieldPixels / 4; ++i)
+            _mm_storeu_si128(to + i, _mm_loadu_si128(from + i));
+        benchmark::DoNotOptimize(target.data());
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_Paint_FloorVectorCopy);
+
+// One pointer move of one palette step, alternating between two neighbouring pixels.
+void SendMove(TForm1& form, int x, int y) {
+    QMouseEvent move(QEvent::MouseMove, QPointF(x, y), form.mapToGlobal(QPointF(x, y)),
+                     Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(&form, &move);
+}
+
+void Pick(benchmark::State& state, bool withRepaints) {
+    TForm1& form = Form();
+    ColorFixed = false;
+    int step = 0;
+    for (auto _ : state) {
+        SendMove(form, 40 + (step++ & 1), 200);
+        if (withRepaints)
+            QCoreApplication::processEvents();
+    }
+    Settle();
+}
+void BM_Pick_Handlers(benchmark::State& state) {
+    Pick(state, false);
+}
+void BM_Pick_WithRepaints(benchmark::State& state) {
+    Pick(state, true);
+}
+BENCHMARK(BM_Pick_Handlers);
+BENCHMARK(BM_Pick_WithRepaints);
+
+void KeyTo(QWidget* widget, Qt::Key key, const QString& text = {}) {
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QApplication::sendEvent(widget, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+    QApplication::sendEvent(widget, &release);
+}
+
+void ScrollBarStep(benchmark::State& state, bool withRepaints) {
+    TForm1& form = Form();
+    form.ScrollBar1->setValue(10);
+    Settle();
+    int step = 0;
+    for (auto _ : state) {
+        KeyTo(form.ScrollBar1, (step++ & 1) ? Qt::Key_Left : Qt::Key_Right);
+        if (withRepaints)
+            QCoreApplication::processEvents();
+    }
+    Settle();
+}
+void BM_ScrollBar_Handlers(benchmark::State& state) {
+    ScrollBarStep(state, false);
+}
+void BM_ScrollBar_WithRepaints(benchmark::State& state) {
+    ScrollBarStep(state, true);
+}
+BENCHMARK(BM_ScrollBar_Handlers);
+BENCHMARK(BM_ScrollBar_WithRepaints);
+
+// A typed level: the field's one digit deleted and another typed in its place.
+void TypedLevel(benchmark::State& state, bool withRepaints) {
+    TForm1& form = Form();
+    form.Edit1->setFocus();
+    form.Edit1->setText(QStringLiteral("7"));
+    form.Edit1->end(false);
+    Settle();
+    int step = 0;
+    for (auto _ : state) {
+        KeyTo(form.Edit1, Qt::Key_Backspace);
+        const bool odd = step++ & 1;
+        KeyTo(form.Edit1, odd ? Qt::Key_7 : Qt::Key_8,
+              odd ? QStringLiteral("7") : QStringLiteral("8"));
+        if (withRepaints)
+            QCoreApplication::processEvents();
+    }
+    Settle();
+}
+void BM_Typed_Handlers(benchmark::State& state) {
+    TypedLevel(state, false);
+}
+void BM_Typed_WithRepaints(benchmark::State& state) {
+    TypedLevel(state, true);
+}
+BENCHMARK(BM_Typed_Handlers);
+BENCHMARK(BM_Typed_WithRepaints);
+
+// What a Qt program would do instead: a shown, non-native QColorDialog told the new color.
+void BM_QColorDialog_SetCurrentColor(benchmark::State& state) {
+    QColorDialog dialog;
+    dialog.setOption(QColorDialog::DontUseNativeDialog);
+    dialog.show();
+    if (!QTest::qWaitForWindowExposed(&dialog))
+        state.SkipWithError("not exposed");
+    Settle();
+    int step = 0;
+    for (auto _ : state) {
+        dialog.setCurrentColor((step++ & 1) ? QColor(248, 0, 8) : QColor(240, 0, 8));
+        QCoreApplication::processEvents();
+    }
+}
+BENCHMARK(BM_QColorDialog_SetCurrentColor);
+
+const char* const kNumberMix[] = {"7",  "31", "$1F", "$7FFF", "32767", " 5",  "ab",
+                                  "-1", "$",  "12 ", "1024",  "$401F", "100", "0"};
+
+void BM_ParseNumber(benchmark::State& state) {
+    std::size_t i = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(ParseNumber(kNumberMix[i]));
+        i = (i + 1) % std::size(kNumberMix);
+    }
+}
+BENCHMARK(BM_ParseNumber);
+
+void BM_LevelText(benchmark::State& state) {
+    int i = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(LevelText(i & 31, (i & 32) != 0));
+        ++i;
+    }
+}
+BENCHMARK(BM_LevelText);
+
+void BM_WordText(benchmark::State& state) {
+    int i = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(WordText((i * 4099) & 32767, (i & 1) != 0));
+        ++i;
+    }
+}
+BENCHMARK(BM_WordText);
+
+// Collects each benchmark's time per iteration while the console shows the usual table.
+class Recorder : public benchmark::ConsoleReporter {
+public:
+    std::map<std::string, double> nanoseconds;
+
+    void ReportRuns(const std::vector<Run>& runs) override {
+        // With repetitions the median stands for the benchmark; a single run stands for itself.
+        for (const Run& run : runs) {
+            if (run.error_occurred)
+                continue;
+            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            if (run.run_type == Run::RT_Iteration || median)
+                nanoseconds[run.run_name.function_name] =
+                    run.GetAdjustedRealTime() * ToNanoseconds(run.time_unit);
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+
+private:
+    static double ToNanoseconds(benchmark::TimeUnit unit) {
+        switch (unit) {
+        case benchmark::kSecond:
+            return 1e9;
+        case benchmark::kMillisecond:
+            return 1e6;
+        case benchmark::kMicrosecond:
+            return 1e3;
+        default:
+            return 1;
+        }
+    }
+};
+
+int PrintGoals(const std::map<std::string, double>& ns) {
+    const auto get = [&ns](const char* name) {
+        const auto it = ns.find(name);
+        return it == ns.end() ? 0.0 : it->second;
+    };
+    int missed = 0;
+    const auto line = [&missed](const char* what, double value, const char* relation, double goal,
+                                const char* unit) {
+        const bool met = value > 0 && (relation[0] == '>' ? value >= goal : value <= goal);
+        missed += met ? 0 : 1;
+        std::printf("  %-58s %10.2f%s  goal %s %g%s  %s\n", what, value, unit, relation, goal, unit,
+                    met ? "met" : "NOT MET");
+    };
+    std::printf("\nRatios against their goals (same run, same machine):\n");
+    line("paint: drawPoint port / window repaint of the field",
+         get("BM_Paint_DrawPointPort") / get("BM_Paint_WindowRepaintOfTheField"), ">=", 200, "x");
+    const double floor = std::min(get("BM_Paint_FloorMemcpy"), get("BM_Paint_FloorVectorCopy"));
+    line("paint: Korvena (field into surface) / memory floor", get("BM_Paint_Korvena") / floor,
+         "<=", 2, "x");
+    line("pick, handlers alone", get("BM_Pick_Handlers") / 1000, "<=", 50, " us");
+    line("pick with repaints / QColorDialog::setCurrentColor",
+         get("BM_Pick_WithRepaints") / get("BM_QColorDialog_SetCurrentColor"), "<=", 0.5, "x");
+    line("scroll-bar step, handlers alone", get("BM_ScrollBar_Handlers") / 1000, "<=", 50, " us");
+    line("scroll-bar step with repaints / QColorDialog",
+         get("BM_ScrollBar_WithRepaints") / get("BM_QColorDialog_SetCurrentColor"), "<=", 0.5, "x");
+    line("typed level, handlers alone", get("BM_Typed_Handlers") / 1000, "<=", 50, " us");
+    line("typed level with repaints / QColorDialog",
+         get("BM_Typed_WithRepaints") / get("BM_QColorDialog_SetCurrentColor"), "<=", 0.5, "x");
+    std::printf("  (per call: ParseNumber %.1f ns, LevelText %.1f ns, WordText %.1f ns)\n",
+                get("BM_ParseNumber"), get("BM_LevelText"), get("BM_WordText"));
+    return missed;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
+    int qtArgc = 1;
+    QApplication application(qtArgc, argv);
+    // A benchmark never blocks on a box.
+    SetErrorBoxHandler([](const QString&) {});
+
+    benchmark::Initialize(&argc, argv);
+    Recorder recorder;
+    benchmark::RunSpecifiedBenchmarks(&recorder);
+    const int missed = PrintGoals(recorder.nanoseconds);
+    std::printf("%d goal(s) not met\n", missed);
+    std::fflush(stdout);
+    sharedForm.reset();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,33 @@
+// A read-only memo for the swatch: a sunken frame filled with its color, its lines of text in
+// the palette's text color (grey while disabled). Changing the text or the color only stores the
+// value and schedules one repaint: no document, no layout and no palette propagation, which made
+// QPlainTextEdit cost most of a pick.
+#pragma once
+
+#include <QColor>
+#include <QFrame>
+#include <QString>
+
+class Memo : public QFrame {
+    Q_OBJECT
+    Q_PROPERTY(QString plainText READ toPlainText WRITE setPlainText)
+    Q_PROPERTY(QColor color READ color WRITE setColor)
+
+public:
+    explicit Memo(QWidget* parent = nullptr);
+
+    QString toPlainText() const { return text_; }
+    // Compares without building a QString, so an unchanged text costs next to nothing.
+    bool HasText(QLatin1StringView text) const { return text_ == text; }
+    void setPlainText(const QString& text);
+
+    QColor color() const { return color_; }
+    void setColor(const QColor& color);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QString text_;
+    QColor color_ = Qt::white;
+};
