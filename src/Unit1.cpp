@@ -89,17 +89,19 @@ qsizetype CharacterCount(const QString& text) {
 } // namespace
 
 TForm1::TForm1(QWidget* parent) : QWidget(parent), surface_(*this, kClientWidth, kClientHeight) {
-    setupUi(this);
-
+    // Setting the flags re-parents the window, which would drop a font set before it.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    // Before the controls exist, so that each lays out its text once, in this font.
+    setFont(DesignFont(13));
+    setupUi(this);
+
     setFixedSize(kClientWidth, kClientHeight);
     move(353, 108);
     // The surface paints every client pixel itself, black where the field is not.
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
 
-    setFont(DesignFont(13));
     Button2->setFont(DesignFont(8));
     // A press on the status bar is not a press on the field beneath it.
     StatusBar1->setAttribute(Qt::WA_NoMousePropagation);

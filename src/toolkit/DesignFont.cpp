@@ -1,16 +1,31 @@
 #include "DesignFont.h"
 
-#include <QStringList>
+#include <QFontDatabase>
+#include <QString>
+
+namespace {
+
+// The designed face first, then faces of close width: Arial's metrics fit best, while DejaVu
+// Sans runs wider and would clip " Green" in its 42-pixel label, so it is not among them.
+const char* const kFamilies[] = {"MS Sans Serif", "Liberation Sans", "Arimo",
+                                 "Arial",         "Helvetica",       "Nimbus Sans"};
+
+// Chosen once. A font asked for by a missing family, alone or first in a list, sends fontconfig
+// on a fallback search each time a font is resolved; that cost milliseconds of start-up.
+const QString& Family() {
+    static const QString family = [] {
+        for (const char* name : kFamilies)
+            if (QFontDatabase::hasFamily(QString::fromLatin1(name)))
+                return QString::fromLatin1(name);
+        return QString();
+    }();
+    return family;
+}
+
+} // namespace
 
 QFont DesignFont(int pixelHeight) {
-    // The designed face first, then faces of close width: Arial's metrics fit best, while
-    // DejaVu Sans runs wider and would clip " Green" in its 42-pixel label, so it is not among
-    // them. A family list is matched against the installed faces in memory; a lone missing
-    // family sent fontconfig on a fallback search that cost milliseconds of start-up.
-    QFont font;
-    font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"),
-                      QStringLiteral("Arimo"), QStringLiteral("Arial"), QStringLiteral("Helvetica"),
-                      QStringLiteral("Nimbus Sans")});
+    QFont font(Family());
     font.setStyleHint(QFont::SansSerif);
     font.setPixelSize(pixelHeight);
     font.setWeight(QFont::Normal);

@@ -1,18 +1,12 @@
 #include "PixelSurface.h"
 
-#include "ColorRef.h"
-
 #include <QPainter>
 #include <QWidget>
 
-PixelBlock::PixelBlock(int width, int height) : image_(width, height, QImage::Format_RGB32) {
+PixelBlock::PixelBlock(int width, int height)
+    : width_(width), height_(height), image_(width, height, QImage::Format_RGB32),
+      pixels_(reinterpret_cast<QRgb*>(image_.bits())) {
     image_.fill(Qt::black);
-}
-
-void PixelBlock::SetPixel(int x, int y, std::uint32_t bbggrr) {
-    // Kept without the alpha byte; Put sets it while copying.
-    if (image_.valid(x, y))
-        reinterpret_cast<QRgb*>(image_.scanLine(y))[x] = ToQRgb(bbggrr) & 0xFFFFFFu;
 }
 
 PixelSurface::PixelSurface(QWidget& owner, int width, int height)

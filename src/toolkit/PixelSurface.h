@@ -3,6 +3,8 @@
 // control, cannot be read and answers kNoPixel (all 32 bits set).
 #pragma once
 
+#include "ColorRef.h"
+
 #include <QImage>
 
 #include <cstdint>
@@ -16,11 +18,21 @@ class QWidget;
 class PixelBlock {
 public:
     PixelBlock(int width, int height);
-    void SetPixel(int x, int y, std::uint32_t bbggrr);
+
+    // Inline and on raw memory: a block is filled pixel by pixel while the window first paints.
+    void SetPixel(int x, int y, std::uint32_t bbggrr) {
+        // Kept without the alpha byte; Put sets it while copying.
+        if (x >= 0 && y >= 0 && x < width_ && y < height_)
+            pixels_[y * width_ + x] = ToQRgb(bbggrr) & 0xFFFFFFu;
+    }
 
 private:
     friend class PixelSurface;
+    int width_;
+    int height_;
     QImage image_;
+    // The block's own pixels, taken once: QImage checks for sharing on every non-const access.
+    QRgb* pixels_;
 };
 
 class PixelSurface {
