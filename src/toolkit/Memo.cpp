@@ -1,5 +1,8 @@
 #include "Memo.h"
 
+#include "MemoAccessible.h"
+
+#include <QAccessible>
 #include <QPainter>
 
 namespace {
@@ -8,6 +11,11 @@ constexpr int kTextMargin = 2;
 } // namespace
 
 Memo::Memo(QWidget* parent) : QFrame(parent) {
+    static const bool factoryInstalled = [] {
+        QAccessible::installFactory(MemoAccessibleFactory);
+        return true;
+    }();
+    (void)factoryInstalled;
     setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
 }
 
@@ -16,6 +24,11 @@ void Memo::setPlainText(const QString& text) {
         return;
     text_ = text;
     update(contentsRect());
+    // Only while a screen reader listens; otherwise this costs one check.
+    if (QAccessible::isActive()) {
+        QAccessibleValueChangeEvent event(this, text_);
+        QAccessible::updateAccessibility(&event);
+    }
 }
 
 void Memo::setColor(const QColor& color) {
