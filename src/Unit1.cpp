@@ -10,6 +10,7 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <QtMath>
 
 TForm1* Form1 = nullptr;
 bool ColorFixed = false;
@@ -266,8 +267,14 @@ void TForm1::paintEvent(QPaintEvent* event) {
     surface_.Draw(painter, event->rect());
 }
 
+// The client pixel under the pointer. Under a fractional scale positions fall between client
+// pixels; the one containing the point is the one the surface shows there, not the nearest.
+QPoint TForm1::ClientPixel(const QMouseEvent* event) {
+    return {qFloor(event->position().x()), qFloor(event->position().y())};
+}
+
 void TForm1::mouseMoveEvent(QMouseEvent* event) {
-    const QPoint p = event->position().toPoint();
+    const QPoint p = ClientPixel(event);
     GetColor(event->modifiers(), p.x(), p.y());
 }
 
@@ -276,6 +283,6 @@ void TForm1::mousePressEvent(QMouseEvent* event) {
     // handler, so a double click toggles twice.
     if (!(event->button() & (Qt::LeftButton | Qt::RightButton | Qt::MiddleButton)))
         return;
-    const QPoint p = event->position().toPoint();
+    const QPoint p = ClientPixel(event);
     Fix(event->button(), event->modifiers(), p.x(), p.y());
 }

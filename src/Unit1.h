@@ -42,6 +42,8 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
 
 private:
+    static QPoint ClientPixel(const QMouseEvent* event);
+
     PixelSurface surface_;
 };
 

@@ -45,5 +45,8 @@ void PixelSurface::Put(int x, int y, const PixelBlock& block) {
 }
 
 void PixelSurface::Draw(QPainter& painter, const QRect& area) const {
+    // Under a scale Qt repeats each surface pixel over the screen pixels whose position, divided
+    // by the scale, falls inside it: the same rule that turns a pointer position into a client
+    // pixel, so a read at the pointer gives what the screen shows there.
     painter.drawImage(area, image_, area);
 }
