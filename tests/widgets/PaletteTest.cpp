@@ -34,6 +34,26 @@ private slots:
                 QCOMPARE(shown.pixel(x, y), qRgb(0, 0, 0));
     }
 
+    void surfaceGivesBackEveryScreenColorItWasGiven() {
+        QWidget owner;
+        PixelSurface surface(owner, 32, 1024);
+        for (int r = 0; r < 32; ++r)
+            for (int g = 0; g < 32; ++g)
+                for (int b = 0; b < 32; ++b)
+                    surface.SetPixel(r, g * 32 + b, DisplayColor(r, g, b));
+        for (int r = 0; r < 32; ++r)
+            for (int g = 0; g < 32; ++g)
+                for (int b = 0; b < 32; ++b) {
+                    const std::uint32_t pixel = surface.Pixel(r, g * 32 + b);
+                    QCOMPARE(pixel, DisplayColor(r, g, b));
+                    QVERIFY(LevelsFromPixel(pixel) == (Levels{r, g, b}));
+                }
+        // A write outside the surface is dropped, not a fault.
+        surface.SetPixel(32, 0, 0);
+        surface.SetPixel(-1, -1, 0);
+        QCOMPARE(surface.Pixel(32, 0), PixelSurface::kNoPixel);
+    }
+
     void surfaceAnswersNoPixelWhereItCannotBeRead() {
         const PixelSurface& surface = h.form->Surface();
         QCOMPARE(surface.Pixel(50, 382), PixelSurface::kNoPixel); // under the status bar
