@@ -29,17 +29,28 @@ screen_h=$(xdpyinfo | awk '/dimensions:/ {split($2, d, "x"); print d[2]}')
 dx=$((bx + bw / 2 - screen_w / 2)) dy=$((by + bh / 2 - screen_h / 2))
 [ "${dx#-}" -le 3 ] && [ "${dy#-}" -le 3 ] || fail "the box is not centred: ($bx, $by) ${bw}x$bh"
 
+# Without a window manager the box gets the keyboard only once Qt has made it active; give it
+# the focus, so that Enter cannot reach the screen before the box does.
+box_open() { xwininfo -id "$box" 2>/dev/null | grep -q 'Map State: IsViewable'; }
+xdotool windowfocus --sync "$box" 2>/dev/null || true
 xdotool key Return
 for _ in $(seq 50); do
-  xdotool search --onlyvisible --name '^Error$' >/dev/null 2>&1 || break
+  box_open || break
   sleep 0.1
 done
-xdotool search --onlyvisible --name '^Error$' >/dev/null 2>&1 && fail "Enter did not close the box"
+box_open && fail "Enter did not close the box"
 kill -0 "$KORVENA_PID" 2>/dev/null || fail "korvena ended"
 
 sleep 0.3
 screen_shot "$shot"
 expect_pixel "$shot" $((x + 60)) $((y + 14)) 24,0,0 "the swatch after the box"
-"$close" "$KORVENA_WID"
+# The close request is what x11_window tests. Here, right after a modal box, the X server
+# without a window manager now and then sees Qt ignore the first one, so it is sent until the
+# program ends, at most three times.
+for _ in 1 2 3; do
+  "$close" "$KORVENA_WID"
+  timeout 3 tail --pid="$KORVENA_PID" -f /dev/null && break
+done
+kill -0 "$KORVENA_PID" 2>/dev/null && fail "still running after three close requests"
 wait "$KORVENA_PID" || fail "exit code $? after closing"
 echo "typed input test passed"
