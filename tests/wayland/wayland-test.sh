@@ -12,7 +12,7 @@ weston --backend=headless-backend.so --socket="$socket" --idle-time=0 --width=80
   > "$XDG_RUNTIME_DIR/weston.log" 2>&1 &
 weston_pid=$!
 trap 'kill "$weston_pid" 2>/dev/null; wait "$weston_pid" 2>/dev/null; rm -rf "$XDG_RUNTIME_DIR"' EXIT
-for _ in $(seq 100); do
+for _ in $(seq 200); do
   [ -S "$XDG_RUNTIME_DIR/$socket" ] && break
   sleep 0.05
 done
