@@ -1,15 +1,26 @@
 # Helpers for tests that run the real korvena in a real X server. Source it inside xvfb-run.
+# SHOT is a scratch PNG, removed when the test ends.
+
+SHOT=$(mktemp --suffix=.png)
+trap 'rm -f "$SHOT"' EXIT
+
+# wait_for_window CAPTION_REGEX: prints the id of the first visible window so captioned, waiting
+# up to ten seconds; prints nothing if none appears.
+wait_for_window() {
+  local id=
+  for _ in $(seq 100); do
+    id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n1 || true)
+    [ -n "$id" ] && break
+    sleep 0.1
+  done
+  echo "$id"
+}
 
 # start_korvena EXE: starts it, sets KORVENA_PID and KORVENA_WID once its window is mapped.
 start_korvena() {
   "$1" &
   KORVENA_PID=$!
-  KORVENA_WID=
-  for _ in $(seq 100); do
-    KORVENA_WID=$(xdotool search --onlyvisible --name '^QXV Korvena$' 2>/dev/null | head -n1 || true)
-    [ -n "$KORVENA_WID" ] && break
-    sleep 0.1
-  done
+  KORVENA_WID=$(wait_for_window '^QXV Korvena$')
   [ -n "$KORVENA_WID" ] || fail "no window captioned 'QXV Korvena' appeared"
   # Give the first paint time to reach the screen.
   sleep 0.5
@@ -40,4 +51,18 @@ expect_pixel() { # FILE X Y R,G,B WHAT
   local got
   got=$(pixel "$1" "$2" "$3")
   [ "$got" = "$4" ] || fail "$5: pixel ($2, $3) is $got, expected $4"
+}
+
+# close_korvena CLOSE_WINDOW: asks the window to close, as its close box does, and checks that
+# the program then ends with exit code 0. Under Xvfb with no window manager Qt now and then lets
+# a first request go unanswered, so it is sent again, at most three times in all.
+close_korvena() {
+  local code=0
+  for _ in 1 2 3; do
+    "$1" "$KORVENA_WID"
+    timeout 3 tail --pid="$KORVENA_PID" -f /dev/null && break
+  done
+  kill -0 "$KORVENA_PID" 2>/dev/null && fail "still running after three close requests"
+  wait "$KORVENA_PID" || code=$?
+  [ "$code" -eq 0 ] || fail "exit code $code after closing"
 }

@@ -5,8 +5,6 @@
 set -euo pipefail
 here=$(dirname "$0")
 exe=$1 close=$2
-shot=$(mktemp --suffix=.png)
-trap 'rm -f "$shot"' EXIT
 source "$here/lib.sh"
 
 start_korvena "$exe"
@@ -16,12 +14,7 @@ for _ in 1 2 3; do xdotool mousemove $((x + 166)) $((y + 36)) click 1; done
 xdotool mousemove $((x + 140)) $((y + 44)) click 1
 xdotool key ctrl+a BackSpace a
 
-box=
-for _ in $(seq 50); do
-  box=$(xdotool search --onlyvisible --name '^Error$' 2>/dev/null | head -n1 || true)
-  [ -n "$box" ] && break
-  sleep 0.1
-done
+box=$(wait_for_window '^Error$')
 [ -n "$box" ] || fail "no window captioned 'Error' appeared"
 read -r bx by bw bh < <(KORVENA_WID=$box window_geometry)
 screen_w=$(xdpyinfo | awk '/dimensions:/ {split($2, d, "x"); print d[1]}')
@@ -42,15 +35,7 @@ box_open && fail "Enter did not close the box"
 kill -0 "$KORVENA_PID" 2>/dev/null || fail "korvena ended"
 
 sleep 0.3
-screen_shot "$shot"
-expect_pixel "$shot" $((x + 60)) $((y + 14)) 24,0,0 "the swatch after the box"
-# The close request is what x11_window tests. Here, right after a modal box, the X server
-# without a window manager now and then sees Qt ignore the first one, so it is sent until the
-# program ends, at most three times.
-for _ in 1 2 3; do
-  "$close" "$KORVENA_WID"
-  timeout 3 tail --pid="$KORVENA_PID" -f /dev/null && break
-done
-kill -0 "$KORVENA_PID" 2>/dev/null && fail "still running after three close requests"
-wait "$KORVENA_PID" || fail "exit code $? after closing"
+screen_shot "$SHOT"
+expect_pixel "$SHOT" $((x + 60)) $((y + 14)) 24,0,0 "the swatch after the box"
+close_korvena "$close"
 echo "typed input test passed"

@@ -4,8 +4,6 @@
 set -euo pipefail
 here=$(dirname "$0")
 exe=$1 close=$2
-shot=$(mktemp --suffix=.png)
-trap 'rm -f "$shot"' EXIT
 source "$here/lib.sh"
 
 start_korvena "$exe"
@@ -14,15 +12,11 @@ read -r x y w h < <(window_geometry)
 [ "$x $y" = "353 108" ] || fail "window is at ($x, $y), expected (353, 108)"
 [ "$(xdotool getwindowname "$KORVENA_WID")" = "QXV Korvena" ] || fail "caption"
 
-screen_shot "$shot"
-expect_pixel "$shot" $((x + 40)) $((y + 20)) 255,255,255 "the swatch"
-expect_pixel "$shot" $((x + 150)) $((y + 200)) 0,0,0 "the background"
-expect_pixel "$shot" $((x + 100)) $((y + 120)) 0,0,0 "the background"
-expect_pixel "$shot" $((x + 118)) $((y + 54)) 255,0,0 "the red label"
+screen_shot "$SHOT"
+expect_pixel "$SHOT" $((x + 40)) $((y + 20)) 255,255,255 "the swatch"
+expect_pixel "$SHOT" $((x + 150)) $((y + 200)) 0,0,0 "the background"
+expect_pixel "$SHOT" $((x + 100)) $((y + 120)) 0,0,0 "the background"
+expect_pixel "$SHOT" $((x + 118)) $((y + 54)) 255,0,0 "the red label"
 
-"$close" "$KORVENA_WID"
-code=0
-timeout 10 tail --pid="$KORVENA_PID" -f /dev/null || fail "still running after the close request"
-wait "$KORVENA_PID" || code=$?
-[ "$code" -eq 0 ] || fail "exit code $code after closing"
+close_korvena "$close"
 echo "window test passed"
