@@ -7,6 +7,7 @@
 #include "toolkit/DesignFont.h"
 #include "toolkit/ErrorBox.h"
 #include "toolkit/Overlaps.h"
+#include "toolkit/SliderStyle.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -104,6 +105,8 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent), surface_(*this, kClientWidth,
     setMouseTracking(true);
 
     Button2->setFont(DesignFont(8));
+    for (QScrollBar* bar : {ScrollBar1, ScrollBar2, ScrollBar3})
+        UseNarrowThumb(bar);
     // A press on the status bar is not a press on the field beneath it.
     StatusBar1->setAttribute(Qt::WA_NoMousePropagation);
     StatusBar1->showMessage(QStringLiteral("Flexible Color"));

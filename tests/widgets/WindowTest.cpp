@@ -4,6 +4,7 @@
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QSignalSpy>
+#include <QStyleOptionSlider>
 
 class WindowTest : public QObject {
     Q_OBJECT
@@ -96,6 +97,32 @@ private slots:
         QCOMPARE(f.Label2->text(), QStringLiteral(" Green"));
         QCOMPARE(f.Label3->text(), QStringLiteral("   Blue"));
         QCOMPARE(f.Button2->text(), QStringLiteral("New "));
+    }
+
+    void scrollBarThumbShowsTheLevel() {
+        // The thumb must be small enough to travel most of the bar, so its place reads as the
+        // level.
+        QScrollBar* bar = h.form->ScrollBar1;
+        const auto thumb = [bar] {
+            QStyleOptionSlider option;
+            option.initFrom(bar);
+            option.orientation = bar->orientation();
+            option.minimum = bar->minimum();
+            option.maximum = bar->maximum();
+            option.sliderPosition = bar->sliderPosition();
+            option.sliderValue = bar->value();
+            option.singleStep = bar->singleStep();
+            option.pageStep = bar->pageStep();
+            option.subControls = QStyle::SC_All;
+            return bar->style()->subControlRect(QStyle::CC_ScrollBar, &option,
+                                                QStyle::SC_ScrollBarSlider, bar);
+        };
+        const QRect atZero = thumb();
+        h.Key(Qt::Key_End);
+        const QRect atTop = thumb();
+        QVERIFY2(atZero.width() <= 12, qPrintable(QString::number(atZero.width())));
+        QVERIFY2(atTop.left() - atZero.left() >= 20,
+                 qPrintable(QStringLiteral("%1 -> %2").arg(atZero.left()).arg(atTop.left())));
     }
 
     void captionsFitTheirControls() {
