@@ -203,23 +203,26 @@ private:
     std::mt19937 random_;
 };
 
+std::optional<std::int32_t> Parse(const QString& text) {
+    const QByteArray bytes = text.toUtf8();
+    return ParseNumber(std::string_view(bytes.constData(), std::size_t(bytes.size())));
+}
+
+// Does a channel field convert a text of this length in this mode at all?
+bool LengthConverted(const QString& text, bool hex) {
+    const qsizetype length = text.toUcs4().size();
+    return length == 2 || length == (hex ? 3 : 1);
+}
+
 // Would InputColor take this text in this mode? Written from the rule, not from the code.
 bool Taken(const QString& text, bool hex) {
-    const qsizetype length = text.toUcs4().size();
-    if (length != 2 && length != (hex ? 3 : 1))
-        return false;
-    const QByteArray bytes = text.toUtf8();
-    const auto n = ParseNumber(std::string_view(bytes.constData(), std::size_t(bytes.size())));
+    const auto n = LengthConverted(text, hex) ? Parse(text) : std::nullopt;
     return n && *n >= 0 && *n <= 31;
 }
 
-// Would this text bring the box: taken by the length rule but not a number?
+// Would this text bring the box: converted by the length rule but not a number?
 bool BoxFor(const QString& text, bool hex) {
-    const qsizetype length = text.toUcs4().size();
-    if (length != 2 && length != (hex ? 3 : 1))
-        return false;
-    const QByteArray bytes = text.toUtf8();
-    return !ParseNumber(std::string_view(bytes.constData(), std::size_t(bytes.size())));
+    return LengthConverted(text, hex) && !Parse(text);
 }
 
 // One run of actions on a fresh form, checking after each.
@@ -238,8 +241,7 @@ public:
             });
         // Connected after the form's own handler, so the box, if any, has come already.
         connect(f.Button2, &QPushButton::clicked, this, [this] {
-            const QByteArray bytes = h.form->Edit4->text().toUtf8();
-            if (!ParseNumber(std::string_view(bytes.constData(), std::size_t(bytes.size()))))
+            if (!Parse(h.form->Edit4->text()))
                 ++expectedBoxes;
         });
         // A context menu runs its own event loop; close it as a user would.
