@@ -1,5 +1,6 @@
-# Helpers for tests that run the real korvena in a real X server. Source it inside xvfb-run.
-# SHOT is a scratch PNG, removed when the test ends.
+# Helpers for tests that run the real korvena in a real X server. Source it inside with-xvfb.
+# SHOT is a scratch PNG, removed when the test ends; KORVENA_TOOLS is where the test's helper
+# programs were built.
 
 SHOT=$(mktemp --suffix=.png)
 trap 'rm -f "$SHOT"' EXIT
@@ -45,6 +46,24 @@ screen_shot() { import -window root "$1"; }
 # pixel FILE X Y: prints the pixel as "R,G,B" (0-255).
 pixel() {
   convert "$1" -format "%[fx:int(255*p{$2,$3}.r)],%[fx:int(255*p{$2,$3}.g)],%[fx:int(255*p{$2,$3}.b)]" info:
+}
+
+# screen_pixel X Y: prints the screen's pixel at (X, Y) as "R,G,B", straight from the X server.
+screen_pixel() { "$KORVENA_TOOLS/screen-pixel" "$@"; }
+
+# swatch: prints the color the swatch shows, away from its frame and its text.
+swatch() { screen_pixel $((x + 60)) $((y + 14)); }
+
+# swatch_after_change OLD: prints the swatch's color once it differs from OLD, or OLD after half
+# a second without a change.
+swatch_after_change() {
+  local now
+  for _ in $(seq 50); do
+    now=$(swatch)
+    [ "$now" != "$1" ] && break
+    sleep 0.01
+  done
+  echo "$now"
 }
 
 expect_pixel() { # FILE X Y R,G,B WHAT
