@@ -4,10 +4,11 @@
 #include "colormodel/Palette.h"
 #include "colormodel/TextForms.h"
 #include "toolkit/ColorRef.h"
+#include "toolkit/ControlStyle.h"
 #include "toolkit/DesignFont.h"
 #include "toolkit/ErrorBox.h"
 #include "toolkit/Overlaps.h"
-#include "toolkit/SliderStyle.h"
+#include "toolkit/TextInView.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -106,7 +107,9 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent), surface_(*this, kClientWidth,
 
     Button2->setFont(DesignFont(8));
     for (QScrollBar* bar : {ScrollBar1, ScrollBar2, ScrollBar3})
-        UseNarrowThumb(bar);
+        UseLevelScrollBar(bar);
+    UseWholeCheckBox(CheckBox1);
+    KeepTextInView(Edit4);
     // A press on the status bar is not a press on the field beneath it.
     StatusBar1->setAttribute(Qt::WA_NoMousePropagation);
     StatusBar1->showMessage(QStringLiteral("Flexible Color"));

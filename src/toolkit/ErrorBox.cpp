@@ -2,6 +2,7 @@
 
 #include <QGuiApplication>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QScreen>
 
 namespace {
@@ -30,9 +31,12 @@ protected:
 };
 
 void ShowRealBox(const QString& message) {
-    CentredMessageBox box(QMessageBox::Critical, QStringLiteral("Error"), message, QMessageBox::Ok);
-    box.setDefaultButton(QMessageBox::Ok);
-    box.setEscapeButton(QMessageBox::Ok);
+    CentredMessageBox box(QMessageBox::Critical, QStringLiteral("Error"), message,
+                          QMessageBox::NoButton);
+    // A button of its own text: the style puts an icon on the standard OK button.
+    QPushButton* ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
+    box.setDefaultButton(ok);
+    box.setEscapeButton(ok);
     box.setWindowModality(Qt::ApplicationModal);
     box.exec();
 }

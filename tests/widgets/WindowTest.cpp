@@ -99,30 +99,34 @@ private slots:
         QCOMPARE(f.Button2->text(), QStringLiteral("New "));
     }
 
-    void scrollBarThumbShowsTheLevel() {
-        // The thumb must be small enough to travel most of the bar, so its place reads as the
-        // level.
+    void draggingTheThumbPassesEveryLevel() {
+        // A drag a pixel at a time must pass every level: a thumb with less travel than the
+        // bar has steps skips some.
         QScrollBar* bar = h.form->ScrollBar1;
-        const auto thumb = [bar] {
-            QStyleOptionSlider option;
-            option.initFrom(bar);
-            option.orientation = bar->orientation();
-            option.minimum = bar->minimum();
-            option.maximum = bar->maximum();
-            option.sliderPosition = bar->sliderPosition();
-            option.sliderValue = bar->value();
-            option.singleStep = bar->singleStep();
-            option.pageStep = bar->pageStep();
-            option.subControls = QStyle::SC_All;
-            return bar->style()->subControlRect(QStyle::CC_ScrollBar, &option,
-                                                QStyle::SC_ScrollBarSlider, bar);
-        };
-        const QRect atZero = thumb();
-        h.Key(Qt::Key_End);
-        const QRect atTop = thumb();
-        QVERIFY2(atZero.width() <= 12, qPrintable(QString::number(atZero.width())));
-        QVERIFY2(atTop.left() - atZero.left() >= 20,
-                 qPrintable(QStringLiteral("%1 -> %2").arg(atZero.left()).arg(atTop.left())));
+        QStyleOptionSlider option;
+        option.initFrom(bar);
+        option.orientation = bar->orientation();
+        option.minimum = bar->minimum();
+        option.maximum = bar->maximum();
+        option.subControls = QStyle::SC_All;
+        const QRect thumb = bar->style()->subControlRect(QStyle::CC_ScrollBar, &option,
+                                                         QStyle::SC_ScrollBarSlider, bar);
+        QVERIFY2(thumb.width() >= 4, qPrintable(QString::number(thumb.width())));
+        QList<int> passed{0};
+        QObject::connect(bar, &QScrollBar::valueChanged, [&passed](int v) { passed << v; });
+        const QPoint grip = bar->geometry().topLeft() + thumb.center();
+        QTest::mousePress(h.Window(), Qt::LeftButton, {}, grip);
+        for (int dx = 1; dx <= 35; ++dx)
+            QTest::mouseMove(h.Window(), grip + QPoint(dx, 0));
+        for (int dx = 34; dx >= 0; --dx)
+            QTest::mouseMove(h.Window(), grip + QPoint(dx, 0));
+        QTest::mouseRelease(h.Window(), Qt::LeftButton, {}, grip);
+        QList<int> expected;
+        for (int v = 0; v <= 31; ++v)
+            expected << v;
+        for (int v = 30; v >= 0; --v)
+            expected << v;
+        QCOMPARE(passed, expected);
     }
 
     void captionsFitTheirControls() {
@@ -154,9 +158,12 @@ private slots:
         QCOMPARE(h.SwatchColor(), QColor(0, 160, 0));
         QCOMPARE(h.SwatchOnScreen(), QColor(0, 160, 0));
 
-        // A click in the trough steps by one level too.
-        h.Click(h.At(f.ScrollBar3, 40, 6));
+        // A click in the trough steps by one level too, with the middle button as well: it
+        // never jumps to the pointer.
+        h.Click(h.At(f.ScrollBar3, 50, 6));
         h.ExpectViews(0, 20, 1);
+        h.Click(h.At(f.ScrollBar3, 50, 6), Qt::MiddleButton);
+        h.ExpectViews(0, 20, 2);
     }
 
     void arrowKeysHomeAndEndMoveRedAtStart() {
@@ -199,7 +206,8 @@ private slots:
         QCOMPARE(h.Word(), QStringLiteral("$401F"));
         h.ExpectViews(31, 0, 16);
 
-        h.Click(h.Centre(f.CheckBox1));
+        // The whole rectangle of the box takes the click, its last column too.
+        h.Click(h.At(f.CheckBox1, 48, 16));
         QVERIFY(!f.CheckBox1->isChecked());
         QCOMPARE(f.Edit1->text(), QStringLiteral("31"));
         QCOMPARE(f.Edit2->text(), QStringLiteral("0"));
