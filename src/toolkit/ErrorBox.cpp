@@ -1,7 +1,12 @@
 #include "ErrorBox.h"
 
-#include <QGuiApplication>
+#include "UpDown.h"
+
+#include <QAbstractButton>
+#include <QAbstractSlider>
+#include <QApplication>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
 
@@ -30,7 +35,25 @@ protected:
     }
 };
 
+// A press in progress when the box comes would never see its release: the X server sends it to
+// the window that was pressed, the box blocks that window, and Qt drops the event. A held arrow
+// would then step on while the box is up and after it. So every press ends as the box comes, as
+// if the button had been let go away from the control.
+void EndPresses() {
+    const QPointF away(-1, -1);
+    for (QWidget* widget : QApplication::allWidgets()) {
+        const auto* button = qobject_cast<QAbstractButton*>(widget);
+        if (!qobject_cast<QAbstractSlider*>(widget) && !qobject_cast<UpDown*>(widget) &&
+            !(button && button->isDown()))
+            continue;
+        QMouseEvent release(QEvent::MouseButtonRelease, away, widget->mapToGlobal(away),
+                            Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(widget, &release);
+    }
+}
+
 void ShowRealBox(const QString& message) {
+    EndPresses();
     CentredMessageBox box(QMessageBox::Critical, QStringLiteral("Error"), message,
                           QMessageBox::NoButton);
     // A button of its own text: the style puts an icon on the standard OK button.
