@@ -1,24 +1,41 @@
 // Korvena's entry: one application object, the one main window, the event loop.
 #include "Unit1.h"
 
+#include "toolkit/Startup.h"
+
 #include <QApplication>
 
+#include <cstdio>
+
+namespace {
+
+int Refuse(const QString& line) {
+    std::fprintf(stderr, "%s\n", line.toLocal8Bit().constData());
+    return 1;
+}
+
+} // namespace
+
 int main(int, char** argv) {
+    if (const auto problem = ScaleFactorProblem())
+        return Refuse(*problem);
     // The window is laid out in device pixels and the pick reads pixels back, so Qt must not
     // rescale it for the screen's density, unless the user asked for a scale themselves.
-    if (!qEnvironmentVariableIsSet("QT_SCALE_FACTOR") &&
+    if (qEnvironmentVariableIsEmpty("QT_SCALE_FACTOR") &&
         !qEnvironmentVariableIsSet("QT_ENABLE_HIGHDPI_SCALING"))
         qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
 
     // The program takes no command line: Qt is shown only the program's name.
     int qtArgc = 1;
     char* qtArgv[] = {argv[0], nullptr};
-    QApplication application(qtArgc, qtArgv);
+    const auto application = StartApplication(qtArgc, qtArgv);
+    if (const auto problem = ScreenProblem())
+        return Refuse(*problem);
 
     TForm1 form;
     Form1 = &form;
     form.show();
-    const int code = application.exec();
+    const int code = application->exec();
     Form1 = nullptr;
     return code;
 }
