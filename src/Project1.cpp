@@ -1,6 +1,7 @@
 // Korvena's entry: one application object, the one main window, the event loop.
 #include "Unit1.h"
 
+#include "toolkit/ForeignDestroy.h"
 #include "toolkit/Startup.h"
 
 #include <QApplication>
@@ -34,6 +35,8 @@ int main(int, char** argv) {
 
     TForm1 form;
     Form1 = &form;
+    // With its window destroyed by another client, the program has nothing left to show.
+    const ForeignDestroyWatch watch(form, [] { QCoreApplication::exit(0); });
     form.show();
     const int code = application->exec();
     Form1 = nullptr;

@@ -1,5 +1,6 @@
 #include "ErrorBox.h"
 
+#include "ForeignDestroy.h"
 #include "UpDown.h"
 
 #include <QAbstractButton>
@@ -61,6 +62,8 @@ void ShowRealBox(const QString& message) {
     box.setDefaultButton(ok);
     box.setEscapeButton(ok);
     box.setWindowModality(Qt::ApplicationModal);
+    // A box another client destroys is answered as if its OK had been pressed.
+    const ForeignDestroyWatch watch(box, [&box] { box.accept(); });
     box.exec();
 }
 
