@@ -38,9 +38,17 @@ int main(int argc, char** argv) {
     event.type = Atom(connection, "WM_PROTOCOLS");
     event.data.data32[0] = Atom(connection, "WM_DELETE_WINDOW");
     event.data.data32[1] = XCB_CURRENT_TIME;
-    xcb_send_event(connection, 0, window, XCB_EVENT_MASK_NO_EVENT,
-                   reinterpret_cast<const char*>(&event));
-    xcb_flush(connection);
+    // Checked, and the check awaited: a request merely flushed before the disconnect is not
+    // sure to have been carried out, and a lost request would look like a program that ignores
+    // its close box.
+    const xcb_void_cookie_t cookie = xcb_send_event_checked(
+        connection, 0, window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&event));
+    xcb_generic_error_t* error = xcb_request_check(connection, cookie);
+    const bool sent = error == nullptr;
+    if (error)
+        std::fprintf(stderr, "close-window: the X server refused the request (error %d)\n",
+                     error->error_code);
+    std::free(error);
     xcb_disconnect(connection);
-    return 0;
+    return sent ? 0 : 1;
 }

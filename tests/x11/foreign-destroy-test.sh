@@ -22,7 +22,7 @@ bring_box() {
 
 # ends_with_zero WHAT: the program ends within five seconds, with exit code 0.
 ends_with_zero() {
-  timeout 5 tail --pid="$KORVENA_PID" -f /dev/null || fail "$1: the program runs on"
+  timeout 5 tail -s 0.05 --pid="$KORVENA_PID" -f /dev/null || fail "$1: the program runs on"
   local code=0
   wait "$KORVENA_PID" || code=$?
   [ "$code" -eq 0 ] || fail "$1: exit code $code"

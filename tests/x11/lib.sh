@@ -72,16 +72,12 @@ expect_pixel() { # FILE X Y R,G,B WHAT
   [ "$got" = "$4" ] || fail "$5: pixel ($2, $3) is $got, expected $4"
 }
 
-# close_korvena CLOSE_WINDOW: asks the window to close, as its close box does, and checks that
-# the program then ends with exit code 0. Under Xvfb with no window manager Qt now and then lets
-# a first request go unanswered, so it is sent again, at most three times in all.
+# close_korvena CLOSE_WINDOW: asks the window to close, once, as its close box does, and checks
+# that the program then ends within five seconds with exit code 0.
 close_korvena() {
   local code=0
-  for _ in 1 2 3; do
-    "$1" "$KORVENA_WID"
-    timeout 3 tail --pid="$KORVENA_PID" -f /dev/null && break
-  done
-  kill -0 "$KORVENA_PID" 2>/dev/null && fail "still running after three close requests"
+  "$1" "$KORVENA_WID" || fail "the close request could not be sent"
+  timeout 5 tail -s 0.05 --pid="$KORVENA_PID" -f /dev/null || fail "still running after a close request"
   wait "$KORVENA_PID" || code=$?
   [ "$code" -eq 0 ] || fail "exit code $code after closing"
 }
