@@ -91,7 +91,9 @@ qsizetype CharacterCount(const QString& text) {
 
 } // namespace
 
-TForm1::TForm1(QWidget* parent) : QWidget(parent), surface_(*this, kClientWidth, kClientHeight) {
+TForm1::TForm1(QWidget* parent)
+    : QWidget(parent), surface_(*this, kClientWidth, kClientHeight),
+      pointer_(new ExactPointer(*this)) {
     // Setting the flags re-parents the window, which would drop a font set before it.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
@@ -273,10 +275,9 @@ void TForm1::paintEvent(QPaintEvent* event) {
     surface_.Draw(painter, event->rect());
 }
 
-// The client pixel under the pointer. Under a fractional scale positions fall between client
-// pixels; the one containing the point is the one the surface shows there, not the nearest.
-QPoint TForm1::ClientPixel(const QMouseEvent* event) {
-    return {qFloor(event->position().x()), qFloor(event->position().y())};
+// The client pixel whose color the screen shows under the pointer, under any scale.
+QPoint TForm1::ClientPixel(const QMouseEvent* event) const {
+    return pointer_->WindowPixel(*event);
 }
 
 void TForm1::mouseMoveEvent(QMouseEvent* event) {

@@ -1,6 +1,7 @@
 // The main window TForm1, its handlers, and the unit-level color state every handler shares.
 #pragma once
 
+#include "toolkit/ExactPointer.h"
 #include "toolkit/PixelSurface.h"
 #include "ui_Unit1.h"
 
@@ -42,9 +43,10 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
 
 private:
-    static QPoint ClientPixel(const QMouseEvent* event);
+    QPoint ClientPixel(const QMouseEvent* event) const;
 
     PixelSurface surface_;
+    ExactPointer* pointer_;
 };
 
 // InputColor's answer when the text gives no usable level.
