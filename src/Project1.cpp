@@ -3,6 +3,7 @@
 
 #include "toolkit/ForeignDestroy.h"
 #include "toolkit/Startup.h"
+#include "toolkit/WindowFrame.h"
 
 #include <QApplication>
 
@@ -32,11 +33,16 @@ int main(int, char** argv) {
     const auto application = StartApplication(qtArgc, qtArgv);
     if (const auto problem = ScreenProblem())
         return Refuse(*problem);
+    // The names docks and task bars match the window by to its desktop entry and icon: the
+    // Wayland app id is the entry's name, the X11 window class is the entry's StartupWMClass.
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.korvena.Korvena"));
+    QCoreApplication::setApplicationName(QStringLiteral("Korvena"));
 
     TForm1 form;
     Form1 = &form;
     // With its window destroyed by another client, the program has nothing left to show.
     const ForeignDestroyWatch watch(form, [] { QCoreApplication::exit(0); });
+    KeepFixedFrame(form);
     form.show();
     const int code = application->exec();
     Form1 = nullptr;

@@ -9,6 +9,7 @@
 #include "toolkit/ErrorBox.h"
 #include "toolkit/Overlaps.h"
 #include "toolkit/TextInView.h"
+#include "toolkit/WindowFrame.h"
 
 #include <QMouseEvent>
 #include <QPainter>
