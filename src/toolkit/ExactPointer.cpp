@@ -25,8 +25,12 @@ ExactPointer::ExactPointer(QWidget& window) : QObject(&window), window_(window) 
 bool ExactPointer::eventFilter(QObject* watched, QEvent* event) {
     if (watched == &window_) {
         // The native window exists from the first show on; its events are watched from then.
-        if (event->type() == QEvent::Show && window_.windowHandle())
-            window_.windowHandle()->installEventFilter(this);
+        // It is the window's own, or that of a frame the window was put in.
+        QWindow* handle = window_.window()->windowHandle();
+        if (event->type() == QEvent::Show && handle && handle != watched_) {
+            handle->installEventFilter(this);
+            watched_ = handle;
+        }
         return false;
     }
     switch (event->type()) {
@@ -35,7 +39,7 @@ bool ExactPointer::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::MouseButtonDblClick:
     case QEvent::MouseButtonRelease: {
         const auto* mouse = static_cast<const QMouseEvent*>(event);
-        last_ = mouse->position();
+        last_ = mouse->position() - QPointF(window_.mapTo(window_.window(), QPoint(0, 0)));
         lastTime_ = mouse->timestamp();
         known_ = true;
         break;

@@ -12,7 +12,7 @@ class QWidget;
 
 class ExactPointer : public QObject {
 public:
-    // Watches the events of `window`'s native window, once it has one.
+    // Watches the events of the native window `window` shows in, once there is one.
     explicit ExactPointer(QWidget& window);
 
     // Which of the window's pixels holds the device pixel under the pointer's hot spot for this
@@ -25,7 +25,8 @@ protected:
 
 private:
     QWidget& window_;
-    // The window's last pointer event, in the window's pixels, unrounded.
+    QObject* watched_ = nullptr;
+    // The native window's last pointer event, in `window`'s pixels, unrounded.
     QPointF last_;
     quint64 lastTime_ = 0;
     bool known_ = false;

@@ -2,6 +2,7 @@
 
 #include <QAbstractNativeEventFilter>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
@@ -66,6 +67,9 @@ DestroyFilter& Filter() {
 } // namespace
 
 ForeignDestroyWatch::ForeignDestroyWatch(QWidget& window, std::function<void()> gone) {
+    // Only X lets one client destroy another's window.
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        return;
     QPointer<QWidget> guard(&window);
     // The watch runs only while the widget lives, so its handler never meets a deleted window.
     Filter().watched.push_back({this, window.winId(), [guard, gone = std::move(gone)] {

@@ -7,7 +7,7 @@ class QWidget;
 // resizing with a title bar), so some frames show resize handles, a maximize and a minimize
 // button, and squeeze the caption to make room. On X11 the hints are set to move and close only,
 // and a maximized or full-screen state some managers grant anyway is undone at once. Under
-// Wayland, where Qt 6.4 draws the frame itself and always draws maximize and minimize buttons,
-// a request to maximize, go full screen or minimize is undone at once, so that the compositor
-// never sizes the window otherwise than it is and the window never goes out of reach.
+// Wayland a request to maximize, go full screen or minimize is undone at once, so that the
+// compositor never sizes the window otherwise than it is and the window never goes out of reach
+// (see DrawnFrame.h for the frame itself).
 void KeepFixedFrame(QWidget& window);

@@ -19,7 +19,7 @@ def wait_for(find, timeout=10.0, what="it"):
         time.sleep(0.05)
 
 
-def application(name="korvena", timeout=10.0):
+def application(name="Korvena", timeout=10.0):
     def find():
         for app in pyatspi.Registry.getDesktop(0):
             if app is not None and app.name == name:

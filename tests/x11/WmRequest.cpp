@@ -46,10 +46,10 @@ int main(int argc, char** argv) {
         Atom(connection, maximize ? "_NET_WM_STATE_MAXIMIZED_VERT" : "_NET_WM_STATE_FULLSCREEN");
     event.data.data32[2] = maximize ? Atom(connection, "_NET_WM_STATE_MAXIMIZED_HORZ") : 0;
     event.data.data32[3] = 1; // from an application
-    const xcb_void_cookie_t cookie = xcb_send_event_checked(
-        connection, 0, screens.data->root,
-        XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-        reinterpret_cast<const char*>(&event));
+    const xcb_void_cookie_t cookie = xcb_send_event_checked(connection, 0, screens.data->root,
+                                                            XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT |
+                                                                XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                                                            reinterpret_cast<const char*>(&event));
     xcb_generic_error_t* error = xcb_request_check(connection, cookie);
     const bool sent = error == nullptr;
     std::free(error);

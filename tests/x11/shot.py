@@ -6,6 +6,11 @@
                      not touch; "cut" when ink reaches the frame, where a glyph would be clipped.
   shot.py colorless  prints the largest spread between the channels of a pixel: near 0 for a
                      face of greys, large where an icon or any color shows.
+  shot.py find R,G,B prints "X Y" of the first pixel of exactly that color, row by row, or "none".
+  shot.py row X Y N  prints the colors of N pixels from (X, Y) rightwards, one "R,G,B" a line;
+  shot.py column X Y N  the same downwards.
+  shot.py ink-groups GAP  prints "START END" for each group of columns holding dark ink (as text
+                     on a light bar), columns less than GAP apart counting as one group.
 """
 import sys
 
@@ -33,6 +38,38 @@ def colorless(width, height, pixel):
     return max(max(p) - min(p) for p in (pixel(x, y) for y in range(height) for x in range(width)))
 
 
+def find(width, height, pixel, color):
+    wanted = tuple(int(c) for c in color.split(","))
+    for y in range(height):
+        for x in range(width):
+            if pixel(x, y) == wanted:
+                return f"{x} {y}"
+    return "none"
+
+
+def line(width, height, pixel, x, y, n, dx, dy):
+    return "\n".join(",".join(map(str, pixel(int(x) + i * dx, int(y) + i * dy)))
+                     for i in range(int(n)))
+
+
+def ink_groups(width, height, pixel, gap):
+    inked = [x for x in range(width) if any(max(pixel(x, y)) < 110 for y in range(height))]
+    groups = []
+    for x in inked:
+        if groups and x - groups[-1][1] < int(gap):
+            groups[-1][1] = x
+        else:
+            groups.append([x, x])
+    return "\n".join(f"{a} {b}" for a, b in groups)
+
+
 if __name__ == "__main__":
-    check = {"ink-runs": ink_runs, "colorless": colorless}[sys.argv[1]]
-    print(check(*read_ppm(sys.stdin.buffer.read())))
+    checks = {
+        "ink-runs": ink_runs,
+        "colorless": colorless,
+        "find": find,
+        "row": lambda w, h, p, x, y, n: line(w, h, p, x, y, n, 1, 0),
+        "column": lambda w, h, p, x, y, n: line(w, h, p, x, y, n, 0, 1),
+        "ink-groups": ink_groups,
+    }
+    print(checks[sys.argv[1]](*read_ppm(sys.stdin.buffer.read()), *sys.argv[2:]))

@@ -1,0 +1,101 @@
+#!/usr/bin/env bash
+# nested-test.sh KORVENA SCALE: the program on Wayland as a desktop gives it: Weston's X11 backend
+# inside Xvfb, its output at SCALE, korvena as its client, xdotool moving and clicking in Weston's
+# window, and the screen read from Xvfb. The pick reads the device pixel under the pointer; the
+# frame holds the whole caption and a close box and no other button; a double click on its bar
+# leaves the window as it was; the close box ends the program with exit code 0.
+set -euo pipefail
+here=$(dirname "$0")
+exe=$1 scale=$2
+source "$here/../x11/lib.sh"
+shot_py() { /usr/bin/python3 "$here/../x11/shot.py" "$@"; }
+XDG_RUNTIME_DIR=$(mktemp -d)
+export XDG_RUNTIME_DIR
+chmod 700 "$XDG_RUNTIME_DIR"
+socket=korvena-$$
+weston --backend=x11-backend.so --use-pixman --socket="$socket" --idle-time=0 --width=600 \
+  --height=520 --scale="$scale" >"$XDG_RUNTIME_DIR/weston.log" 2>&1 &
+weston_pid=$!
+trap 'kill "$weston_pid" 2>/dev/null; wait "$weston_pid" 2>/dev/null; rm -rf "$XDG_RUNTIME_DIR" "$SHOT"' EXIT
+for _ in $(seq 200); do
+  [ -S "$XDG_RUNTIME_DIR/$socket" ] && break
+  sleep 0.05
+done
+[ -S "$XDG_RUNTIME_DIR/$socket" ] || { cat "$XDG_RUNTIME_DIR/weston.log"; fail "weston did not start"; }
+weston_window=
+for _ in $(seq 100); do
+  weston_window=$(xdotool search --class '^Weston Compositor$' 2>/dev/null | head -n1 || true)
+  [ -n "$weston_window" ] && break
+  sleep 0.1
+done
+[ -n "$weston_window" ] || fail "weston's window did not appear"
+read -r wx wy ww wh < <(KORVENA_WID=$weston_window window_geometry)
+s=$scale
+
+WAYLAND_DISPLAY=$socket QT_QPA_PLATFORM=wayland "$exe" &
+KORVENA_PID=$!
+# The pointer rests on Weston's panel, over no window, whenever the screen is read as a whole.
+park() { xdotool mousemove $((wx + ww / 2)) $((wy + 8 * s)); }
+park
+grab() { import -window root -crop "${ww}x$wh+$wx+$wy" -depth 8 ppm:- >"$1"; }
+frame_shot=$(mktemp)
+# The red label's top-left corner is the first pixel of pure red: client (80, 40).
+origin=none
+for _ in $(seq 50); do
+  sleep 0.2
+  grab "$frame_shot"
+  origin=$(shot_py find 255,0,0 <"$frame_shot")
+  [ "$origin" != none ] && break
+done
+[ "$origin" != none ] || fail "the window did not appear in weston"
+sleep 0.3
+grab "$frame_shot"
+read -r lx ly <<<"$(shot_py find 255,0,0 <"$frame_shot")"
+cx=$((wx + lx - 80 * s)) cy=$((wy + ly - 40 * s))
+
+# The pick, along one row of the field, device pixel by device pixel.
+row=$((200 * s))
+mapfile -t shown < <(shot_py row $((cx - wx + s)) $((cy - wy + row)) $((127 * s)) <"$frame_shot")
+for i in "${!shown[@]}"; do
+  xdotool mousemove $((cx + s + i)) $((cy + row))
+  for _ in $(seq 100); do
+    got=$(screen_pixel $((cx + 60 * s)) $((cy + 14 * s)))
+    [ "$got" = "${shown[i]}" ] && break
+    sleep 0.01
+  done
+  [ "$got" = "${shown[i]}" ] ||
+    fail "scale $s: at device x $((s + i)) of row $row the screen shows ${shown[i]}, the swatch $got"
+done
+
+# The frame: border 1, bar 22, in client pixels; its bar shows two groups of ink, the caption
+# and the close box's cross, and nothing between them.
+fx=$((cx - 1 * s)) fy=$((cy - 23 * s)) fw=$((180 * s)) fh=$((424 * s))
+bar=$(import -window root -crop "$((178 * s))x$((20 * s))+$((fx + s))+$((fy + 2 * s))" -depth 8 ppm:- |
+  shot_py ink-groups $((14 * s)))
+[ "$(wc -l <<<"$bar")" -eq 2 ] || fail "scale $s: the bar holds other than a caption and a close box: $bar"
+read -r caption_start caption_end <<<"$(head -n1 <<<"$bar")"
+read -r close_start _ <<<"$(tail -n1 <<<"$bar")"
+[ "$caption_start" -ge $((3 * s)) ] && [ $((caption_end - caption_start)) -ge $((60 * s)) ] &&
+  [ "$close_start" -ge $((150 * s)) ] ||
+  fail "scale $s: caption at $caption_start-$caption_end, close box from $close_start"
+
+# A double click on the bar changes nothing of the window.
+park
+sleep 0.5
+before=$(import -window root -crop "${fw}x$fh+$fx+$fy" -depth 8 ppm:- | md5sum)
+xdotool mousemove $((fx + 120 * s)) $((fy + 12 * s)) click --repeat 2 --delay 80 1
+sleep 0.5
+park
+sleep 0.5
+after=$(import -window root -crop "${fw}x$fh+$fx+$fy" -depth 8 ppm:- | md5sum)
+[ "$before" = "$after" ] || fail "scale $s: a double click on the bar changed the window"
+kill -0 "$KORVENA_PID" || fail "scale $s: the program ended after a double click on its bar"
+
+# The close box.
+xdotool mousemove $((fx + (180 - 11) * s)) $((fy + 12 * s)) click 1
+timeout 5 tail -s 0.05 --pid="$KORVENA_PID" -f /dev/null || fail "scale $s: the close box did not end the program"
+code=0
+wait "$KORVENA_PID" || code=$?
+[ "$code" -eq 0 ] || fail "scale $s: exit code $code after the close box"
+rm -f "$frame_shot"
+echo "nested wayland test passed at scale $s: ${#shown[@]} picks"
