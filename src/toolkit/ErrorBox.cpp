@@ -2,6 +2,7 @@
 
 #include "ForeignDestroy.h"
 #include "UpDown.h"
+#include "WindowFrame.h"
 
 #include <QAbstractButton>
 #include <QAbstractSlider>
@@ -62,6 +63,8 @@ void ShowRealBox(const QString& message) {
     box.setDefaultButton(ok);
     box.setEscapeButton(ok);
     box.setWindowModality(Qt::ApplicationModal);
+    // The box has one size too; where the frame offers to maximize it, that is undone.
+    KeepFixedFrame(box);
     // A box another client destroys is answered as if its OK had been pressed.
     const ForeignDestroyWatch watch(box, [&box] { box.accept(); });
     box.exec();
