@@ -1,12 +1,15 @@
 #include "DesignFont.h"
 
 #include <QFontDatabase>
+#include <QFontMetricsF>
 #include <QString>
+
+#include <cmath>
+#include <map>
 
 namespace {
 
-// The designed face first, then faces of close width: Arial's metrics fit best, while DejaVu
-// Sans runs wider and would clip " Green" in its 42-pixel label, so it is not among them.
+// The designed face first, then faces of close width: Arial's metrics fit best.
 const char* const kFamilies[] = {"MS Sans Serif", "Liberation Sans", "Arimo",
                                  "Arial",         "Helvetica",       "Nimbus Sans"};
 
@@ -17,9 +20,30 @@ const QString& Family() {
         for (const char* name : kFamilies)
             if (QFontDatabase::hasFamily(QString::fromLatin1(name)))
                 return QString::fromLatin1(name);
-        return QString();
+        // None of them: the desktop's own sans serif, narrowed below where it runs wider.
+        return QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
     }();
     return family;
+}
+
+// The widest caption for its control, " Green" in a label 42 pixels wide at 13 pixels, with a
+// pixel to spare on either side.
+constexpr double kWidestCaptionShare = 40.0 / 42.0;
+constexpr int kDesignWidth = 42;
+constexpr int kDesignHeight = 13;
+
+// How far a face must be narrowed for the widest caption to fit: 100 where it fits as it is.
+// A face such as DejaVu Sans runs about a tenth wider than the design's.
+int StretchToFit(const QFont& font, int pixelHeight) {
+    static std::map<int, int> stretches;
+    const auto known = stretches.find(pixelHeight);
+    if (known != stretches.end())
+        return known->second;
+    const double room = kDesignWidth * kWidestCaptionShare * pixelHeight / kDesignHeight;
+    const double needed = QFontMetricsF(font).horizontalAdvance(QStringLiteral(" Green"));
+    const int stretch = needed <= room ? 100 : static_cast<int>(std::floor(100 * room / needed));
+    stretches.emplace(pixelHeight, stretch);
+    return stretch;
 }
 
 } // namespace
@@ -29,5 +53,8 @@ QFont DesignFont(int pixelHeight) {
     font.setStyleHint(QFont::SansSerif);
     font.setPixelSize(pixelHeight);
     font.setWeight(QFont::Normal);
+    const int stretch = StretchToFit(font, pixelHeight);
+    if (stretch != 100)
+        font.setStretch(stretch);
     return font;
 }
