@@ -9,7 +9,8 @@ DESTDIR="$root" cmake --install "$build" --prefix /usr >/dev/null
 for f in bin/korvena share/applications/org.korvena.Korvena.desktop \
          share/metainfo/org.korvena.Korvena.metainfo.xml \
          share/icons/hicolor/scalable/apps/korvena.svg \
-         share/icons/hicolor/48x48/apps/korvena.png share/icons/hicolor/256x256/apps/korvena.png; do
+         share/icons/hicolor/48x48/apps/korvena.png share/icons/hicolor/256x256/apps/korvena.png \
+         share/man/man1/korvena.1.gz share/doc/korvena/copyright share/doc/korvena/changelog.gz; do
   [ -e "$root/usr/$f" ] || { echo "FAIL: /usr/$f was not installed"; exit 1; }
 done
 [ -x "$root/usr/bin/korvena" ] || { echo "FAIL: korvena is not executable"; exit 1; }

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # window-test.sh KORVENA CLOSE_WINDOW: the real program in a real X server shows its window at its
-# place and size, black with a white swatch, and a close request ends it with exit code 0.
+# place and size, black with a white swatch, with the window class its desktop entry names, and a
+# close request ends it with exit code 0.
 set -euo pipefail
 here=$(dirname "$0")
 exe=$1 close=$2
@@ -11,6 +12,11 @@ read -r x y w h < <(window_geometry)
 [ "$w $h" = "178 401" ] || fail "client area is ${w}x$h, expected 178x401"
 [ "$x $y" = "353 108" ] || fail "window is at ($x, $y), expected (353, 108)"
 [ "$(xdotool getwindowname "$KORVENA_WID")" = "QXV Korvena" ] || fail "caption"
+# Docks match the window to its desktop entry by the class the entry names.
+class=$(xprop -id "$KORVENA_WID" WM_CLASS | sed 's/.*, "\(.*\)"$/\1/')
+entry_class=$(sed -n 's/^StartupWMClass=//p' "$here/../../packaging/org.korvena.Korvena.desktop")
+[ -n "$class" ] && [ "$class" = "$entry_class" ] ||
+  fail "window class '$class' is not the desktop entry's StartupWMClass '$entry_class'"
 
 screen_shot "$SHOT"
 expect_pixel "$SHOT" $((x + 40)) $((y + 20)) 255,255,255 "the swatch"
