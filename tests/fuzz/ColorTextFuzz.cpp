@@ -1,0 +1,91 @@
+// Differential fuzz target: ParseColorText against a reference that recognises each form with a
+// regular expression and converts with the standard library; words go through ParseNumber, which
+// has a differential fuzzer of its own.
+#include "colormodel/ColorText.h"
+#include "colormodel/TextForms.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <regex>
+#include <string>
+
+namespace {
+
+ColorText Word(long long value, bool hex) {
+    ColorText c;
+    c.kind = value < 0 || value > 32767 ? ColorText::Kind::OutOfRange : ColorText::Kind::Word;
+    if (c.kind == ColorText::Kind::Word) {
+        c.word = static_cast<int>(value);
+        c.hex = hex;
+    }
+    return c;
+}
+
+ColorText Screen(unsigned long red, unsigned long green, unsigned long blue) {
+    ColorText c;
+    c.kind = ColorText::Kind::Screen;
+    c.levels = {static_cast<int>(red / 8), static_cast<int>(green / 8), static_cast<int>(blue / 8)};
+    return c;
+}
+
+ColorText Reference(std::string text) {
+    const auto first = text.find_first_not_of(" \t\r\n");
+    if (first == std::string::npos)
+        return {};
+    text = text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
+    static const std::regex six("^#([0-9A-Fa-f]{2})([0-9A-Fa-f]{2})([0-9A-Fa-f]{2})$");
+    static const std::regex three("^#([0-9A-Fa-f])([0-9A-Fa-f])([0-9A-Fa-f])$");
+    static const std::regex literal("^0[xX]0*([0-9A-Fa-f]*)$");
+    static const std::regex rgb(
+        R"(^[rR][gG][bB]\([ \t\r\n]*([0-9]{1,3})[ \t\r\n]*,)"
+        R"([ \t\r\n]*([0-9]{1,3})[ \t\r\n]*,[ \t\r\n]*([0-9]{1,3})[ \t\r\n]*\)$)");
+    std::smatch m;
+    const auto hex = [&](int i) { return std::stoul(m[i].str(), nullptr, 16); };
+    if (std::regex_match(text, m, six))
+        return Screen(hex(1), hex(2), hex(3));
+    if (std::regex_match(text, m, three))
+        return Screen(hex(1) * 17, hex(2) * 17, hex(3) * 17);
+    if (text.size() > 2 && std::regex_match(text, m, literal)) {
+        if (m[1].length() > 5)
+            return Word(1LL << 40, true);
+        return Word(m[1].length() == 0 ? 0 : static_cast<long long>(hex(1)), true);
+    }
+    if (std::regex_match(text, m, rgb)) {
+        const unsigned long r = std::stoul(m[1].str()), g = std::stoul(m[2].str()),
+                            b = std::stoul(m[3].str());
+        if (r > 255 || g > 255 || b > 255)
+            return {};
+        return Screen(r, g, b);
+    }
+    if (const auto number = ParseNumber(text))
+        return Word(*number, text[0] == '$');
+    return {};
+}
+
+const char* KindName(ColorText::Kind kind) {
+    switch (kind) {
+    case ColorText::Kind::Word:
+        return "word";
+    case ColorText::Kind::Screen:
+        return "screen";
+    case ColorText::Kind::OutOfRange:
+        return "out of range";
+    case ColorText::Kind::NotAColor:
+        break;
+    }
+    return "not a color";
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string text(reinterpret_cast<const char*>(data), size);
+    const ColorText actual = ParseColorText(text);
+    const ColorText expected = Reference(text);
+    if (!(actual == expected)) {
+        std::fprintf(stderr, "ParseColorText differs from the reference on \"%s\": %s vs %s\n",
+                     text.c_str(), KindName(actual.kind), KindName(expected.kind));
+        std::abort();
+    }
+    return 0;
+}
