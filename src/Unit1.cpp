@@ -1,5 +1,6 @@
 #include "Unit1.h"
 
+#include "ColorTransfer.h"
 #include "colormodel/Levels.h"
 #include "colormodel/Palette.h"
 #include "colormodel/TextForms.h"
@@ -118,6 +119,8 @@ TForm1::TForm1(QWidget* parent)
     StatusBar1->showMessage(QStringLiteral("Flexible Color"));
     ClipCoveredControls(*this);
     ScrollBar1->setFocus(Qt::OtherFocusReason);
+    // Colors in and out, beside the controls: the swatch's menu, the clipboard, drag and drop.
+    transfer_ = new ColorTransfer(*this);
 
     OnCreate();
 }

@@ -7,6 +7,7 @@
 
 #include <QWidget>
 
+class ColorTransfer;
 class QLineEdit;
 
 class TForm1 : public QWidget, public Ui_TForm1 {
@@ -23,6 +24,7 @@ public:
     void OnCreate();
 
     const PixelSurface& Surface() const { return surface_; }
+    ColorTransfer& Transfer() const { return *transfer_; }
 
 public slots:
     void ScrollBar1Change();
@@ -47,6 +49,7 @@ private:
 
     PixelSurface surface_;
     ExactPointer* pointer_;
+    ColorTransfer* transfer_ = nullptr;
 };
 
 // InputColor's answer when the text gives no usable level.

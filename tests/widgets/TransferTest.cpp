@@ -1,0 +1,138 @@
+// Colors in and out of the real window: the swatch menu's copy items, paste of every accepted
+// form, the keyboard's way to the menu, and the window's clipboard shortcuts beside the text
+// fields' own. What only the platform can show (the clipboard of another program, drag and drop,
+// the screen pick) is tested under Xvfb in tests/x11/transfer-test.sh.
+#include "ColorTransfer.h"
+#include "FormHarness.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QMenu>
+#include <QMimeData>
+
+class TransferTest : public QObject {
+    Q_OBJECT
+
+    FormHarness h;
+
+    ColorTransfer& T() const { return h.form->Transfer(); }
+
+    QStringList MenuTexts() const {
+        QStringList texts;
+        T().Menu().popup({0, 0});
+        for (int i = ColorTransfer::CopyShown; i <= ColorTransfer::Pick; ++i)
+            texts << T().Action(static_cast<ColorTransfer::Item>(i))->text();
+        T().Menu().hide();
+        return texts;
+    }
+
+private slots:
+    void init() { h.Start(); }
+    void cleanup() { h.Stop(); }
+
+    void copyItemsGiveEveryForm_data() {
+        QTest::addColumn<QString>("word");
+        QTest::addColumn<QStringList>("copies");
+        QTest::newRow("white, hex") << QStringLiteral("$7FFF")
+                                    << QStringList{"$7FFF", "32767", "0x7FFF", "31, 31, 31",
+                                                   "#F8F8F8"};
+        QTest::newRow("decimal") << QStringLiteral("16415")
+                                 << QStringList{"16415", "$401F", "0x401F", "31, 0, 16", "#F80080"};
+    }
+    void copyItemsGiveEveryForm() {
+        QFETCH(QString, word);
+        QFETCH(QStringList, copies);
+        T().TakeText(word);
+        for (int i = 0; i < copies.size(); ++i) {
+            QCOMPARE(T().Action(static_cast<ColorTransfer::Item>(i))->isEnabled(), true);
+            h.form->Transfer().Action(static_cast<ColorTransfer::Item>(i))->trigger();
+            QCOMPARE(QGuiApplication::clipboard()->text(), copies[i]);
+        }
+        QVERIFY(MenuTexts().first().endsWith(copies.first()));
+    }
+
+    void pasteSetsTheColorAndHexAsTheWordEntryDoes_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("hexBefore");
+        QTest::addColumn<int>("red");
+        QTest::addColumn<int>("green");
+        QTest::addColumn<int>("blue");
+        QTest::addColumn<bool>("hexAfter");
+        QTest::newRow("$ word") << "$7C00" << false << 0 << 0 << 31 << true;
+        QTest::newRow("decimal word") << " 992" << true << 0 << 31 << 0 << false;
+        QTest::newRow("C literal") << "0x001F" << false << 31 << 0 << 0 << true;
+        QTest::newRow("#RRGGBB keeps hex on") << "#C86432" << true << 25 << 12 << 6 << true;
+        QTest::newRow("#RGB keeps hex off") << "#F80" << false << 31 << 17 << 0 << false;
+        QTest::newRow("rgb()") << "rgb(255, 248, 7)" << false << 31 << 31 << 0 << false;
+    }
+    void pasteSetsTheColorAndHexAsTheWordEntryDoes() {
+        QFETCH(QString, text);
+        QFETCH(bool, hexBefore);
+        QFETCH(int, red);
+        QFETCH(int, green);
+        QFETCH(int, blue);
+        QFETCH(bool, hexAfter);
+        h.form->CheckBox1->setChecked(hexBefore);
+        ChangeColorPasses() = {};
+        QGuiApplication::clipboard()->setText(text);
+        T().Action(ColorTransfer::Paste)->trigger();
+        QCOMPARE(h.form->CheckBox1->isChecked(), hexAfter);
+        h.ExpectViews(red, green, blue);
+        QVERIFY(h.boxes.isEmpty());
+        // Through ChangeColor: the outer pass plus at most one nested pass per view.
+        QVERIFY(ChangeColorPasses().deepest <= 1 + 6);
+    }
+
+    void junkBringsTheBoxAndOutOfRangeIsIgnored() {
+        T().TakeText(QStringLiteral("$001F"));
+        T().TakeText(QStringLiteral("#GGGGGG"));
+        QCOMPARE(h.boxes, QStringList{QStringLiteral("Please Input Number!")});
+        for (const char* ignored : {"$8000", "0x8000", "32768"})
+            T().TakeText(QString::fromLatin1(ignored));
+        QCOMPARE(h.boxes.size(), 1);
+        h.ExpectViews(31, 0, 0);
+    }
+
+    void aDroppedColorIsTakenAsAScreenPixel() {
+        QMimeData data;
+        data.setColorData(QColor(200, 100, 50));
+        data.setText(QStringLiteral("not a color"));
+        T().TakeMimeData(data);
+        h.ExpectViews(25, 12, 6);
+        QVERIFY(h.boxes.isEmpty());
+    }
+
+    void shortcutsLeaveTextFieldsTheirOwn() {
+        T().TakeText(QStringLiteral("$7FFF"));
+        QGuiApplication::clipboard()->setText(QStringLiteral("#000"));
+        // In a text field Ctrl+V pastes into the field, and the field takes it as its text.
+        h.form->Edit4->setFocus();
+        h.form->Edit4->selectAll();
+        QTest::keyClick(h.Window(), Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(h.form->Edit4->text(), QStringLiteral("#000"));
+        QCOMPARE(h.Word(), QStringLiteral("$7FFF"));
+        // On a scroll bar it pastes a color, and Ctrl+C copies the word as shown.
+        h.form->ScrollBar2->setFocus();
+        QTest::keyClick(h.Window(), Qt::Key_V, Qt::ControlModifier);
+        h.ExpectViews(0, 0, 0);
+        QTest::keyClick(h.Window(), Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("$0000"));
+    }
+
+    void theMenuKeyOpensTheMenuOffTextFields() {
+        h.form->ScrollBar1->setFocus();
+        QTest::keyClick(h.Window(), Qt::Key_Menu);
+        QTRY_VERIFY(T().Menu().isVisible());
+        T().Menu().hide();
+        QTest::keyClick(h.Window(), Qt::Key_F10, Qt::ShiftModifier);
+        QTRY_VERIFY(T().Menu().isVisible());
+        T().Menu().hide();
+        h.form->Edit4->setFocus();
+        QTest::keyClick(h.Window(), Qt::Key_F10, Qt::ShiftModifier);
+        QTest::qWait(50);
+        QVERIFY(!T().Menu().isVisible());
+    }
+};
+
+QTEST_MAIN(TransferTest)
+#include "TransferTest.moc"
