@@ -1,5 +1,6 @@
 #include "ColorTransfer.h"
 
+#include "ScreenPortal.h"
 #include "Unit1.h"
 #include "colormodel/TextForms.h"
 #include "toolkit/ColorRef.h"
@@ -88,15 +89,29 @@ ColorTransfer::ColorTransfer(TForm1& form) : QObject(&form), form_(form), menu_(
     actions_[Paste]->setShortcut(QKeySequence::Paste);
     actions_[Pick]->setShortcut(kPickKeys);
     if (OnWayland()) {
-        actions_[Pick]->setEnabled(false);
-        actions_[Pick]->setText(QStringLiteral("Pick from screen (not on Wayland)"));
+        // No Wayland client may read the screen; the desktop portal may pick for it.
+        // Whether one runs is asked the first time it could be used, not while the window opens.
+        portal_ = new ScreenPortal(this);
     }
     form.setAcceptDrops(true);
     form.installEventFilter(this);
     connect(menu_, &QMenu::aboutToShow, this, &ColorTransfer::UpdateItems);
 }
 
+bool ColorTransfer::PortalReady() {
+    if (!portalChecked_) {
+        portalChecked_ = true;
+        if (!ScreenPortal::Available()) {
+            actions_[Pick]->setEnabled(false);
+            actions_[Pick]->setText(QStringLiteral("Pick from screen (needs a desktop portal)"));
+        }
+    }
+    return actions_[Pick]->isEnabled();
+}
+
 void ColorTransfer::UpdateItems() {
+    if (portal_)
+        PortalReady();
     const bool hex = form_.CheckBox1->isChecked();
     for (int i = CopyShown; i <= CopyScreen; ++i)
         actions_[i]->setText(QStringLiteral("Copy %1").arg(ItemText(static_cast<Item>(i), hex)));
@@ -193,8 +208,15 @@ void ColorTransfer::StartDrag() {
 }
 
 void ColorTransfer::StartPick() {
-    if (picking_ || OnWayland())
+    if (picking_)
         return;
+    if (portal_) {
+        if (!PortalReady())
+            return;
+        portal_->Pick(
+            [this](const QColor& color) { SetLevels(LevelsFromPixel(FromQRgb(color.rgb()))); });
+        return;
+    }
     picking_ = true;
     beforePick_ = {RedLevel, GreenLevel, BlueLevel};
     // The whole screen's pointer and keys come to the window until the pick ends.

@@ -14,6 +14,7 @@ class QAction;
 class QKeyEvent;
 class QMenu;
 class QMimeData;
+class ScreenPortal;
 class TForm1;
 
 class ColorTransfer : public QObject {
@@ -38,6 +39,7 @@ protected:
 
 private:
     bool TakeKey(QKeyEvent& key);
+    bool PortalReady();
     void UpdateItems();
     void ShowMenu(const QPoint& global);
     void Copy(Item item);
@@ -54,5 +56,8 @@ private:
     QPoint pressAt_;
     bool pressed_ = false;
     bool picking_ = false;
+    // Under Wayland, the desktop portal that picks instead.
+    ScreenPortal* portal_ = nullptr;
+    bool portalChecked_ = false;
     Levels beforePick_;
 };
