@@ -70,6 +70,7 @@ bool OnWayland() {
 } // namespace
 
 ColorTransfer::ColorTransfer(TForm1& form) : QObject(&form), form_(form), menu_(new QMenu(&form)) {
+    menu_->setAccessibleName(QStringLiteral("Color"));
     for (int i = CopyShown; i <= CopyScreen; ++i) {
         const auto item = static_cast<Item>(i);
         actions_[i] = menu_->addAction(QString(), this, [this, item] { Copy(item); });

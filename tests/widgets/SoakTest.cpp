@@ -5,6 +5,7 @@
 // and KORVENA_SOAK_SEED make it longer or different. A failure prints the seed and a shortened
 // list of actions that reproduces it on a fresh form.
 #include "FormHarness.h"
+#include "colormodel/ColorText.h"
 #include "colormodel/Levels.h"
 #include "colormodel/TextForms.h"
 
@@ -244,6 +245,9 @@ public:
             if (!Parse(h.form->Edit4->text()))
                 ++expectedBoxes;
         });
+        // A Ctrl+V that no control takes reaches the window, which pastes a color from it: text
+        // that is no color brings the box. Watched ahead of the window's own handling.
+        f.installEventFilter(this);
         // A context menu runs its own event loop; close it as a user would.
         popupCloser_.setInterval(0);
         connect(&popupCloser_, &QTimer::timeout, this, [] {
@@ -280,11 +284,23 @@ public:
             if (QWidget* focus = QApplication::focusWidget())
                 QTest::sendKeyEvent(QTest::Click, focus, Qt::Key_unknown, a.text, Qt::NoModifier);
             break;
-        case Kind::Paste:
+        case Kind::Paste: {
             QApplication::clipboard()->setText(a.text);
             QTest::keyClick(w, Qt::Key_V, Qt::ControlModifier);
             break;
         }
+        }
+    }
+
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::KeyPress &&
+            static_cast<QKeyEvent*>(event)->matches(QKeySequence::Paste)) {
+            const QByteArray bytes = QApplication::clipboard()->text().toUtf8();
+            if (ParseColorText(std::string_view(bytes.constData(), std::size_t(bytes.size())))
+                    .kind == ColorText::Kind::NotAColor)
+                ++expectedBoxes;
+        }
+        return false;
     }
 
     // Every view against the levels; empty when all is well.

@@ -33,9 +33,9 @@ private slots:
     void copyItemsGiveEveryForm_data() {
         QTest::addColumn<QString>("word");
         QTest::addColumn<QStringList>("copies");
-        QTest::newRow("white, hex") << QStringLiteral("$7FFF")
-                                    << QStringList{"$7FFF", "32767", "0x7FFF", "31, 31, 31",
-                                                   "#F8F8F8"};
+        QTest::newRow("white, hex")
+            << QStringLiteral("$7FFF")
+            << QStringList{"$7FFF", "32767", "0x7FFF", "31, 31, 31", "#F8F8F8"};
         QTest::newRow("decimal") << QStringLiteral("16415")
                                  << QStringList{"16415", "$401F", "0x401F", "31, 0, 16", "#F80080"};
     }
