@@ -62,8 +62,8 @@ int main(int argc, char** argv) {
     }
     int qtArgc = 1;
     QApplication application(qtArgc, argv);
-    QWidget* window = target ? static_cast<QWidget*>(new Target)
-                             : new Source(QString::fromUtf8(argv[2]));
+    QWidget* window =
+        target ? static_cast<QWidget*>(new Target) : new Source(QString::fromUtf8(argv[2]));
     window->setWindowTitle(target ? QStringLiteral("Drop target") : QStringLiteral("Drag source"));
     window->setAcceptDrops(target);
     window->setGeometry(10, 10, 150, 100);
