@@ -5,6 +5,7 @@
 #include "colormodel/Palette.h"
 #include "colormodel/TextForms.h"
 #include "toolkit/ColorRef.h"
+#include "toolkit/ControlAccessible.h"
 #include "toolkit/ControlStyle.h"
 #include "toolkit/DesignFont.h"
 #include "toolkit/ErrorBox.h"
@@ -116,6 +117,7 @@ TForm1::TForm1(QWidget* parent)
     KeepTextInView(Edit4);
     // A press on the status bar is not a press on the field beneath it.
     StatusBar1->setAttribute(Qt::WA_NoMousePropagation);
+    ReadStatusBar(*StatusBar1);
     StatusBar1->showMessage(QStringLiteral("Flexible Color"));
     ClipCoveredControls(*this);
     ScrollBar1->setFocus(Qt::OtherFocusReason);

@@ -24,9 +24,10 @@ void Memo::setPlainText(const QString& text) {
         return;
     text_ = text;
     update(contentsRect());
-    // Only while a screen reader listens; otherwise this costs one check.
+    // Only while a screen reader listens; otherwise this costs one check. The text is the
+    // memo's name, so its change is announced as a change of name, once.
     if (QAccessible::isActive()) {
-        QAccessibleValueChangeEvent event(this, text_);
+        QAccessibleEvent event(this, QAccessible::NameChanged);
         QAccessible::updateAccessibility(&event);
     }
 }

@@ -1,5 +1,5 @@
-// What assistive technology hears of a Memo: its name, its text as its value, announced when it
-// changes.
+// What assistive technology hears of a Memo: its text as its name and as its text, and in its
+// description its color as levels and as a screen color; a change of text is announced once.
 #pragma once
 
 class QAccessibleInterface;

@@ -1,5 +1,8 @@
 #include "UpDown.h"
 
+#include "ControlAccessible.h"
+
+#include <QAccessible>
 #include <QMouseEvent>
 #include <QStyleOption>
 #include <QStylePainter>
@@ -19,6 +22,11 @@ qint16 Clamp16(int value) {
 } // namespace
 
 UpDown::UpDown(QWidget* parent) : QWidget(parent) {
+    static const bool factoryInstalled = [] {
+        QAccessible::installFactory(ControlAccessibleFactory);
+        return true;
+    }();
+    (void)factoryInstalled;
     setFocusPolicy(Qt::NoFocus);
 }
 
@@ -56,8 +64,13 @@ UpDown::Arrow UpDown::ArrowAt(const QPoint& point) const {
     return Arrow::None;
 }
 
-void UpDown::Step() {
-    const int next = position_ + (pressed_ == Arrow::Up ? 1 : -1);
+void UpDown::PressOnce(bool up) {
+    if (isEnabled())
+        Step(up);
+}
+
+void UpDown::Step(bool up) {
+    const int next = position_ + (up ? 1 : -1);
     if (next < minimum_ || next > maximum_)
         return;
     position_ = static_cast<qint16>(next);
@@ -80,7 +93,7 @@ void UpDown::mousePressEvent(QMouseEvent* event) {
         return;
     update();
     repeat_.start(kFirstRepeatMs, this);
-    Step();
+    Step(pressed_ == Arrow::Up);
 }
 
 void UpDown::mouseReleaseEvent(QMouseEvent* event) {
@@ -98,7 +111,7 @@ void UpDown::timerEvent(QTimerEvent* event) {
         return;
     }
     repeat_.start(kRepeatMs, this);
-    Step();
+    Step(pressed_ == Arrow::Up);
 }
 
 void UpDown::changeEvent(QEvent* event) {

@@ -24,6 +24,10 @@ public:
 
     QSize sizeHint() const override { return {13, 23}; }
 
+    // What one press of the upper (or lower) arrow does, without the repeat: for assistive
+    // technology, which presses by name.
+    void PressOnce(bool up);
+
 signals:
     void clicked();
 
@@ -39,7 +43,7 @@ private:
 
     Arrow ArrowAt(const QPoint& point) const;
     QRect ArrowRect(Arrow arrow) const;
-    void Step();
+    void Step(bool up);
     void Release();
 
     qint16 position_ = 0;

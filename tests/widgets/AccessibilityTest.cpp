@@ -29,7 +29,11 @@ private slots:
         QCOMPARE(Name(f.ScrollBar2), QStringLiteral("Green level"));
         QCOMPARE(Name(f.ScrollBar3), QStringLiteral("Blue level"));
         QCOMPARE(Name(f.Edit4), QStringLiteral("Word entry"));
-        QCOMPARE(Name(f.Memo1), QStringLiteral("Color word"));
+        // The swatch is read as its word; what it is comes after, with its levels.
+        QCOMPARE(Name(f.Memo1), f.Memo1->toPlainText());
+        QVERIFY(QAccessible::queryAccessibleInterface(f.Memo1)
+                    ->text(QAccessible::Description)
+                    .startsWith(QStringLiteral("Color word: red ")));
         QAccessibleInterface* entry = QAccessible::queryAccessibleInterface(f.Edit1);
         QVERIFY(entry->text(QAccessible::Description).contains(QStringLiteral("$1F")));
     }
