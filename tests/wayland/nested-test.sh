@@ -34,37 +34,53 @@ s=$scale
 
 WAYLAND_DISPLAY=$socket QT_QPA_PLATFORM=wayland "$exe" &
 KORVENA_PID=$!
-# The pointer rests on Weston's panel, over no window, whenever the screen is read as a whole.
-park() { xdotool mousemove $((wx + ww / 2)) $((wy + 8 * s)); }
+# The pointer rests outside Weston's window, where Weston draws no cursor, whenever the screen is
+# read as a whole. (Rested on Weston's panel instead, it left Weston's pointer stuck at the
+# output's left edge now and then at scale 2.)
+park() { xdotool mousemove $((wx + ww + 20)) $((wy + wh / 2)); }
 park
 grab() { import -window root -crop "${ww}x$wh+$wx+$wy" -depth 8 ppm:- >"$1"; }
 frame_shot=$(mktemp)
-# The red label's top-left corner is the first pixel of pure red: client (80, 40).
+# The red label's top-left corner, client (80, 40), starts the first row of pure red as wide as
+# the label; nothing else on the screen has one.
 origin=none
 for _ in $(seq 50); do
   sleep 0.2
   grab "$frame_shot"
-  origin=$(shot_py find 255,0,0 <"$frame_shot")
+  origin=$(shot_py find 255,0,0 $((42 * s)) <"$frame_shot")
   [ "$origin" != none ] && break
 done
 [ "$origin" != none ] || fail "the window did not appear in weston"
 sleep 0.3
 grab "$frame_shot"
-read -r lx ly <<<"$(shot_py find 255,0,0 <"$frame_shot")"
+read -r lx ly <<<"$(shot_py find 255,0,0 $((42 * s)) <"$frame_shot")"
 cx=$((wx + lx - 80 * s)) cy=$((wy + ly - 40 * s))
 
 # The pick, along one row of the field, device pixel by device pixel.
 row=$((200 * s))
-mapfile -t shown < <(shot_py row $((cx - wx + s)) $((cy - wy + row)) $((127 * s)) <"$frame_shot")
+first=0
+mapfile -t shown < <(shot_py row $((cx - wx + s + first)) $((cy - wy + row)) $((127 * s - first)) \
+  <"$frame_shot")
+# Into the field first, until a pick shows: entering a surface is no motion yet, and a loaded
+# compositor folds quick moves into the enter.
+for _ in $(seq 50); do
+  xdotool mousemove $((cx + s + first + 2)) $((cy + row)) sleep 0.05 \
+    mousemove $((cx + s + first + 1)) $((cy + row))
+  sleep 0.1
+  [ "$(screen_pixel $((cx + 60 * s)) $((cy + 14 * s)))" = "${shown[1]}" ] && break
+done
 for i in "${!shown[@]}"; do
-  xdotool mousemove $((cx + s + i)) $((cy + row))
+  xdotool mousemove $((cx + s + first + i)) $((cy + row))
   for _ in $(seq 100); do
     got=$(screen_pixel $((cx + 60 * s)) $((cy + 14 * s)))
     [ "$got" = "${shown[i]}" ] && break
     sleep 0.01
   done
+  if [ "$got" != "${shown[i]}" ] && [ -n "${KORVENA_SHOTS:-}" ]; then
+    import -window root "$KORVENA_SHOTS/nested-$s-failed.png"
+  fi
   [ "$got" = "${shown[i]}" ] ||
-    fail "scale $s: at device x $((s + i)) of row $row the screen shows ${shown[i]}, the swatch $got"
+    fail "scale $s: at device x $((s + first + i)) of row $row the screen shows ${shown[i]}, the swatch $got (weston at $wx,$wy ${ww}x$wh, label at $lx,$ly)"
 done
 
 # The frame: border 1, bar 22, in client pixels; its bar shows two groups of ink, the caption
@@ -79,7 +95,10 @@ read -r close_start _ <<<"$(tail -n1 <<<"$bar")"
   [ "$close_start" -ge $((150 * s)) ] ||
   fail "scale $s: caption at $caption_start-$caption_end, close box from $close_start"
 
-# A double click on the bar changes nothing of the window.
+# A double click on the bar changes nothing of the window. A first click makes it the active
+# window, which shows the focus; the picture before is taken after that.
+xdotool mousemove $((fx + 120 * s)) $((fy + 12 * s)) click 1
+sleep 0.3
 park
 sleep 0.5
 before=$(import -window root -crop "${fw}x$fh+$fx+$fy" -depth 8 ppm:- | md5sum)

@@ -6,7 +6,8 @@
                      not touch; "cut" when ink reaches the frame, where a glyph would be clipped.
   shot.py colorless  prints the largest spread between the channels of a pixel: near 0 for a
                      face of greys, large where an icon or any color shows.
-  shot.py find R,G,B prints "X Y" of the first pixel of exactly that color, row by row, or "none".
+  shot.py find R,G,B [RUN]  prints "X Y" of the first pixel of exactly that color, row by row, that
+                     starts a run of RUN such pixels (1 unless told), or "none".
   shot.py row X Y N  prints the colors of N pixels from (X, Y) rightwards, one "R,G,B" a line;
   shot.py column X Y N  the same downwards.
   shot.py ink-groups GAP  prints "START END" for each group of columns holding dark ink (as text
@@ -38,11 +39,12 @@ def colorless(width, height, pixel):
     return max(max(p) - min(p) for p in (pixel(x, y) for y in range(height) for x in range(width)))
 
 
-def find(width, height, pixel, color):
+def find(width, height, pixel, color, run="1"):
     wanted = tuple(int(c) for c in color.split(","))
+    run = int(run)
     for y in range(height):
-        for x in range(width):
-            if pixel(x, y) == wanted:
+        for x in range(width - run + 1):
+            if all(pixel(x + i, y) == wanted for i in range(run)):
                 return f"{x} {y}"
     return "none"
 
