@@ -54,7 +54,7 @@ QString ItemText(ColorTransfer::Item item, bool hex) {
         return QStringLiteral("#%1")
             .arg(ToQRgb(screen) & 0xFFFFFF, 6, 16, QLatin1Char('0'))
             .toUpper();
-    case ColorTransfer::Paste:
+    case ColorTransfer::PasteColor:
     case ColorTransfer::Pick:
         break;
     }
@@ -69,26 +69,7 @@ bool OnWayland() {
 
 } // namespace
 
-ColorTransfer::ColorTransfer(TForm1& form) : QObject(&form), form_(form), menu_(new QMenu(&form)) {
-    menu_->setAccessibleName(QStringLiteral("Color"));
-    for (int i = CopyShown; i <= CopyScreen; ++i) {
-        const auto item = static_cast<Item>(i);
-        actions_[i] = menu_->addAction(QString(), this, [this, item] { Copy(item); });
-    }
-    menu_->addSeparator();
-    actions_[Paste] = menu_->addAction(QStringLiteral("Paste color"), this, [this] {
-        if (const QMimeData* data = QGuiApplication::clipboard()->mimeData())
-            TakeMimeData(*data);
-    });
-    actions_[Pick] = menu_->addAction(QStringLiteral("Pick from screen"), this, [this] {
-        // After the menu has closed and given the pointer back.
-        QTimer::singleShot(0, this, [this] { StartPick(); });
-    });
-    // Shown in the menu; the keys themselves come through the window (see eventFilter), so that
-    // they work wherever they reach it, and a text field with the focus keeps its own.
-    actions_[CopyShown]->setShortcut(QKeySequence::Copy);
-    actions_[Paste]->setShortcut(QKeySequence::Paste);
-    actions_[Pick]->setShortcut(kPickKeys);
+ColorTransfer::ColorTransfer(TForm1& form) : QObject(&form), form_(form) {
     if (OnWayland()) {
         // No Wayland client may read the screen; the desktop portal may pick for it.
         // Whether one runs is asked the first time it could be used, not while the window opens.
@@ -96,36 +77,71 @@ ColorTransfer::ColorTransfer(TForm1& form) : QObject(&form), form_(form), menu_(
     }
     form.setAcceptDrops(true);
     form.installEventFilter(this);
-    connect(menu_, &QMenu::aboutToShow, this, &ColorTransfer::UpdateItems);
 }
 
-bool ColorTransfer::PortalReady() {
+QAction* ColorTransfer::Action(Item item) {
+    return Menu().actions().value(item < PasteColor ? item : item + 1);
+}
+
+// Made the first time it is needed: most sessions never open it.
+QMenu& ColorTransfer::Menu() {
+    if (menu_)
+        return *menu_;
+    menu_ = new QMenu(&form_);
+    menu_->setAccessibleName(QStringLiteral("Color"));
+    for (int i = CopyShown; i <= CopyScreen; ++i) {
+        const auto item = static_cast<Item>(i);
+        menu_->addAction(QString(), this, [this, item] { Copy(item); });
+    }
+    menu_->addSeparator();
+    QAction* paste = menu_->addAction(QStringLiteral("Paste color"), this, [this] { Paste(); });
+    QAction* pick = menu_->addAction(QStringLiteral("Pick from screen"), this, [this] {
+        // After the menu has closed and given the pointer back.
+        QTimer::singleShot(0, this, [this] { StartPick(); });
+    });
+    // Shown in the menu; the keys themselves come through the window (see eventFilter), so that
+    // they work wherever they reach it, and a text field with the focus keeps its own.
+    menu_->actions().first()->setShortcut(QKeySequence::Copy);
+    paste->setShortcut(QKeySequence::Paste);
+    pick->setShortcut(kPickKeys);
+    connect(menu_, &QMenu::aboutToShow, this, &ColorTransfer::UpdateItems);
+    return *menu_;
+}
+
+void ColorTransfer::Paste() {
+    if (const QMimeData* data = QGuiApplication::clipboard()->mimeData())
+        TakeMimeData(*data);
+}
+
+// Whether a pick can be had: always on X11; on Wayland when a portal answers.
+bool ColorTransfer::CanPick() {
+    if (!portal_)
+        return true;
     if (!portalChecked_) {
         portalChecked_ = true;
-        if (!ScreenPortal::Available()) {
-            actions_[Pick]->setEnabled(false);
-            actions_[Pick]->setText(QStringLiteral("Pick from screen (needs a desktop portal)"));
-        }
+        portalAnswers_ = ScreenPortal::Available();
     }
-    return actions_[Pick]->isEnabled();
+    return portalAnswers_;
 }
 
 void ColorTransfer::UpdateItems() {
-    if (portal_)
-        PortalReady();
     const bool hex = form_.CheckBox1->isChecked();
     for (int i = CopyShown; i <= CopyScreen; ++i)
-        actions_[i]->setText(QStringLiteral("Copy %1").arg(ItemText(static_cast<Item>(i), hex)));
+        Action(static_cast<Item>(i))
+            ->setText(QStringLiteral("Copy %1").arg(ItemText(static_cast<Item>(i), hex)));
+    QAction* pick = Action(Pick);
+    pick->setEnabled(CanPick());
+    pick->setText(pick->isEnabled() ? QStringLiteral("Pick from screen")
+                                    : QStringLiteral("Pick from screen (needs a desktop portal)"));
 }
 
 bool ColorTransfer::TakeKey(QKeyEvent& key) {
     if (key.matches(QKeySequence::Copy)) {
         Copy(CopyShown);
     } else if (key.matches(QKeySequence::Paste)) {
-        actions_[Paste]->trigger();
+        Paste();
     } else if (QKeySequence(key.keyCombination()) == kPickKeys) {
-        if (actions_[Pick]->isEnabled())
-            StartPick();
+        StartPick();
     } else if (key.key() == Qt::Key_Menu ||
                (key.key() == Qt::Key_F10 && key.modifiers() == Qt::ShiftModifier)) {
         QWidget* focus = QApplication::focusWidget();
@@ -145,7 +161,7 @@ bool ColorTransfer::TakeKey(QKeyEvent& key) {
 }
 
 void ColorTransfer::ShowMenu(const QPoint& global) {
-    menu_->popup(global);
+    Menu().popup(global);
 }
 
 void ColorTransfer::Copy(Item item) {
@@ -211,9 +227,9 @@ void ColorTransfer::StartDrag() {
 void ColorTransfer::StartPick() {
     if (picking_)
         return;
+    if (!CanPick())
+        return;
     if (portal_) {
-        if (!PortalReady())
-            return;
         portal_->Pick(
             [this](const QColor& color) { SetLevels(LevelsFromPixel(FromQRgb(color.rgb()))); });
         return;

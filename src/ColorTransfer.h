@@ -24,9 +24,9 @@ public:
     explicit ColorTransfer(TForm1& form);
 
     // The menu's items, in order, for tests and for the menu itself.
-    enum Item { CopyShown, CopyOther, CopyLiteral, CopyLevels, CopyScreen, Paste, Pick };
-    QAction* Action(Item item) const { return actions_[item]; }
-    QMenu& Menu() const { return *menu_; }
+    enum Item { CopyShown, CopyOther, CopyLiteral, CopyLevels, CopyScreen, PasteColor, Pick };
+    QAction* Action(Item item);
+    QMenu& Menu();
 
     // The color a text, a clipboard or a drop gives, set as a paste sets it.
     void TakeText(const QString& text);
@@ -39,7 +39,8 @@ protected:
 
 private:
     bool TakeKey(QKeyEvent& key);
-    bool PortalReady();
+    bool CanPick();
+    void Paste();
     void UpdateItems();
     void ShowMenu(const QPoint& global);
     void Copy(Item item);
@@ -50,8 +51,7 @@ private:
     void SetLevels(Levels levels);
 
     TForm1& form_;
-    QMenu* menu_;
-    QAction* actions_[Pick + 1] = {};
+    QMenu* menu_ = nullptr;
     // A left press on the swatch that may become a drag, in the form's coordinates.
     QPoint pressAt_;
     bool pressed_ = false;
@@ -59,5 +59,6 @@ private:
     // Under Wayland, the desktop portal that picks instead.
     ScreenPortal* portal_ = nullptr;
     bool portalChecked_ = false;
+    bool portalAnswers_ = false;
     Levels beforePick_;
 };

@@ -59,21 +59,6 @@ void WriteText(Memo* memo, const std::string& text) {
         memo->setPlainText(Latin1(text));
 }
 
-// The field as the walk lays it out, prepared once; every paint copies it to the surface.
-const PixelBlock& Field() {
-    static const PixelBlock field = [] {
-        PixelBlock block(kPaletteColumns, kPaletteRows);
-        WalkPalette([&block](int column, int row, Levels l) {
-            // The walk's last four rows carry blue levels past 31, which have no screen color;
-            // they lie under the status bar and are left black.
-            if (l.blue <= 31)
-                block.SetPixel(column, row, DisplayColor(l.red, l.green, l.blue));
-        });
-        return block;
-    }();
-    return field;
-}
-
 const QRect kFieldRect(0, kFieldTop, kPaletteColumns, kPaletteRows);
 
 std::optional<std::int32_t> ParseText(const QString& text) {
@@ -247,7 +232,19 @@ void TForm1::Button2Click() {
 }
 
 void TForm1::Korvena() {
-    surface_.Put(0, kFieldTop, Field());
+    // Nothing else writes the surface, so the field, once on it, stays there: it is walked once,
+    // and held only by the surface.
+    if (fieldOnSurface_)
+        return;
+    PixelBlock field(kPaletteColumns, kPaletteRows);
+    WalkPalette([&field](int column, int row, Levels l) {
+        // The walk's last four rows carry blue levels past 31, which have no screen color;
+        // they lie under the status bar and are left black.
+        if (l.blue <= 31)
+            field.SetPixel(column, row, DisplayColor(l.red, l.green, l.blue));
+    });
+    surface_.Put(0, kFieldTop, field);
+    fieldOnSurface_ = true;
 }
 
 void TForm1::GetColor(Qt::KeyboardModifiers, int x, int y) {
@@ -278,7 +275,7 @@ void TForm1::paintEvent(QPaintEvent* event) {
     if (event->rect().intersects(kFieldRect))
         Korvena();
     QPainter painter(this);
-    surface_.Draw(painter, event->rect());
+    surface_.Draw(painter, event->region());
 }
 
 // The client pixel whose color the screen shows under the pointer, under any scale.

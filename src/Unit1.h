@@ -50,6 +50,7 @@ private:
     PixelSurface surface_;
     ExactPointer* pointer_;
     ColorTransfer* transfer_ = nullptr;
+    bool fieldOnSurface_ = false;
 };
 
 // InputColor's answer when the text gives no usable level.

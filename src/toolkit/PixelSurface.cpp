@@ -1,6 +1,7 @@
 #include "PixelSurface.h"
 
 #include <QPainter>
+#include <QRegion>
 #include <QWidget>
 
 PixelBlock::PixelBlock(int width, int height)
@@ -44,9 +45,16 @@ void PixelSurface::Put(int x, int y, const PixelBlock& block) {
     }
 }
 
-void PixelSurface::Draw(QPainter& painter, const QRect& area) const {
+void PixelSurface::Draw(QPainter& painter, const QRegion& area) const {
     // Under a scale Qt repeats each surface pixel over the screen pixels whose position, divided
     // by the scale, falls inside it: the same rule that turns a pointer position into a client
     // pixel, so a read at the pointer gives what the screen shows there.
-    painter.drawImage(area, image_, area);
+    //
+    // One rectangle at a time, each its own clip: the region beside the controls that paint
+    // themselves is no rectangle, and a drawing clipped to such a region goes span by span and
+    // starts a pool of threads; one clipped to a rectangle is a plain copy.
+    for (const QRect& rect : area) {
+        painter.setClipRect(rect);
+        painter.drawImage(rect, image_, rect);
+    }
 }

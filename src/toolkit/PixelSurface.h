@@ -11,6 +11,7 @@
 
 class QPainter;
 class QRect;
+class QRegion;
 class QWidget;
 
 // A block of pixels prepared once in the surface's own format, so that putting it on the surface
@@ -46,8 +47,9 @@ public:
     // Copies the block with its top-left corner at (x, y); it must lie inside the surface.
     void Put(int x, int y, const PixelBlock& block);
 
-    // Puts the surface on the owner's screen; called from the owner's paint event.
-    void Draw(QPainter& painter, const QRect& area) const;
+    // Puts the surface on the owner's screen; called from the owner's paint event with the
+    // region it is to paint.
+    void Draw(QPainter& painter, const QRegion& area) const;
 
 private:
     QWidget& owner_;

@@ -75,7 +75,7 @@ private slots:
         h.form->CheckBox1->setChecked(hexBefore);
         ChangeColorPasses() = {};
         QGuiApplication::clipboard()->setText(text);
-        T().Action(ColorTransfer::Paste)->trigger();
+        T().Action(ColorTransfer::PasteColor)->trigger();
         QCOMPARE(h.form->CheckBox1->isChecked(), hexAfter);
         h.ExpectViews(red, green, blue);
         QVERIFY(h.boxes.isEmpty());
