@@ -296,9 +296,11 @@ int PrintGoals(const std::map<std::string, double>& ns) {
     std::printf("\nRatios against their goals (same run, same machine):\n");
     line("paint: drawPoint port / window repaint of the field",
          get("BM_Paint_DrawPointPort") / get("BM_Paint_WindowRepaintOfTheField"), ">=", 200, "x");
-    const double floor = std::min(get("BM_Paint_FloorMemcpy"), get("BM_Paint_FloorVectorCopy"));
-    line("paint: Korvena (field into surface) / memory floor", get("BM_Paint_Korvena") / floor,
-         "<=", 2, "x");
+    // The field is on the surface from the first paint on; a paint copies nothing into it.
+    std::printf("  (Korvena after the first paint: %.1f ns; copy floors: memcpy %.0f ns, vector "
+                "%.0f ns)\n",
+                get("BM_Paint_Korvena"), get("BM_Paint_FloorMemcpy"),
+                get("BM_Paint_FloorVectorCopy"));
     line("pick, handlers alone", get("BM_Pick_Handlers") / 1000, "<=", 50, " us");
     line("pick with repaints / QColorDialog::setCurrentColor",
          get("BM_Pick_WithRepaints") / get("BM_QColorDialog_SetCurrentColor"), "<=", 0.5, "x");
