@@ -1,5 +1,6 @@
 // startup-probe RUNS TITLE COMMAND [ARGS...]
-// Starts COMMAND RUNS + 1 times (the first is a warm-up) in the X server of $DISPLAY and measures,
+// Starts COMMAND RUNS + 1 times (the first is a warm-up, left out with STARTUP_PROBE_NO_WARMUP set)
+// in the X server of $DISPLAY and measures,
 // from exec: the mapping of its window captioned TITLE, and its first full paint (the first
 // picture of the window that is not one flat color and stays the same over the next polls).
 // One second after mapping it reads resident and private (RssAnon) memory. Prints one line:
@@ -160,7 +161,9 @@ int main(int argc, char** argv) {
 
     std::vector<double> maps, paints;
     std::vector<long> rss, anon;
-    for (int i = 0; i <= runs; ++i) {
+    // Rounds that interleave programs warm them up once for all (STARTUP_PROBE_NO_WARMUP).
+    const int first = std::getenv("STARTUP_PROBE_NO_WARMUP") ? 1 : 0;
+    for (int i = first; i <= runs; ++i) {
         const Run run = Measure(c, root, title, argv + 3);
         if (run.map < 0 || run.paint < 0) {
             std::fprintf(stderr, "startup-probe: run %d of %s showed no window\n", i, argv[3]);
