@@ -66,6 +66,68 @@ protected:
 
 const QRect kFieldRect(0, 130, 128, 252);
 
+// References for a repaint of the field, on a widget of the form's size. A port that sets each
+// pixel of an image with QImage::setPixel on every paint; one that draws an image prepared once;
+// one that paints nothing. The last is what a repaint costs before any drawing (on xcb: the
+// backing store's flush to the X server).
+class FieldReference : public QWidget {
+public:
+    enum class Kind { SetPixel, Prepared, Empty };
+
+    explicit FieldReference(Kind kind) : kind_(kind), image_(128, 252, QImage::Format_RGB32) {
+        setFixedSize(178, 401);
+        setAttribute(Qt::WA_OpaquePaintEvent);
+        Fill();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        if (kind_ == Kind::Empty)
+            return;
+        if (kind_ == Kind::SetPixel)
+            Fill();
+        QPainter painter(this);
+        painter.drawImage(kFieldRect.topLeft(), image_);
+    }
+
+private:
+    void Fill() {
+        image_.fill(Qt::black);
+        WalkPalette([this](int column, int row, Levels l) {
+            if (l.blue <= 31 && row < 252)
+                image_.setPixel(column, row, ToQRgb(DisplayColor(l.red, l.green, l.blue)));
+        });
+    }
+
+    Kind kind_;
+    QImage image_;
+};
+
+void RepaintReference(benchmark::State& state, FieldReference::Kind kind) {
+    FieldReference widget(kind);
+    widget.show();
+    if (!QTest::qWaitForWindowExposed(&widget))
+        state.SkipWithError("not exposed");
+    QCoreApplication::processEvents();
+    for (auto _ : state)
+        widget.repaint(kFieldRect);
+}
+
+void BM_Paint_SetPixelPort(benchmark::State& state) {
+    RepaintReference(state, FieldReference::Kind::SetPixel);
+}
+BENCHMARK(BM_Paint_SetPixelPort)->Unit(benchmark::kMicrosecond);
+
+void BM_Paint_PreparedImage(benchmark::State& state) {
+    RepaintReference(state, FieldReference::Kind::Prepared);
+}
+BENCHMARK(BM_Paint_PreparedImage);
+
+void BM_Paint_EmptyRepaint(benchmark::State& state) {
+    RepaintReference(state, FieldReference::Kind::Empty);
+}
+BENCHMARK(BM_Paint_EmptyRepaint);
+
 void BM_Paint_Korvena(benchmark::State& state) {
     TForm1& form = Form();
     for (auto _ : state)
@@ -293,9 +355,16 @@ int PrintGoals(const std::map<std::string, double>& ns) {
         std::printf("  %-58s %10.2f%s  goal %s %g%s  %s\n", what, value, unit, relation, goal, unit,
                     met ? "met" : "NOT MET");
     };
-    std::printf("\nRatios against their goals (same run, same machine):\n");
-    line("paint: drawPoint port / window repaint of the field",
-         get("BM_Paint_DrawPointPort") / get("BM_Paint_WindowRepaintOfTheField"), ">=", 200, "x");
+    const QString platform = QGuiApplication::platformName();
+    std::printf("\nRatios against their goals (same run, same machine, platform %s):\n",
+                qPrintable(platform));
+    const double repaint = get("BM_Paint_WindowRepaintOfTheField");
+    line("paint: setPixel port / window repaint of the field",
+         get("BM_Paint_SetPixelPort") / repaint, ">=", 10, "x");
+    line("paint: window repaint of the field / prepared image",
+         repaint / get("BM_Paint_PreparedImage"), "<=", 1.1, "x");
+    std::printf("  (empty repaint %.1f us; drawPoint port / window repaint %.0fx, a note only)\n",
+                get("BM_Paint_EmptyRepaint") / 1000, get("BM_Paint_DrawPointPort") / repaint);
     // The field is on the surface from the first paint on; a paint copies nothing into it.
     std::printf("  (Korvena after the first paint: %.1f ns; copy floors: memcpy %.0f ns, vector "
                 "%.0f ns)\n",

@@ -53,6 +53,10 @@ void PixelSurface::Draw(QPainter& painter, const QRegion& area) const {
     // One rectangle at a time, each its own clip: the region beside the controls that paint
     // themselves is no rectangle, and a drawing clipped to such a region goes span by span and
     // starts a pool of threads; one clipped to a rectangle is a plain copy.
+    if (area.rectCount() == 1) {
+        painter.drawImage(area.boundingRect(), image_, area.boundingRect());
+        return;
+    }
     for (const QRect& rect : area) {
         painter.setClipRect(rect);
         painter.drawImage(rect, image_, rect);
