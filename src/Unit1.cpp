@@ -99,6 +99,8 @@ TForm1::TForm1(QWidget* parent)
     for (QScrollBar* bar : {ScrollBar1, ScrollBar2, ScrollBar3})
         UseLevelScrollBar(bar);
     UseWholeCheckBox(CheckBox1);
+    for (QLineEdit* field : {Edit1, Edit2, Edit3, Edit4})
+        UseFlatField(field);
     KeepTextInView(Edit4);
     // A press on the status bar is not a press on the field beneath it.
     StatusBar1->setAttribute(Qt::WA_NoMousePropagation);

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QProxyStyle>
@@ -63,6 +64,23 @@ public:
                           : QRect(QPoint(thumb.right() + 1, groove.top()), groove.bottomRight());
         return before ? QRect(groove.topLeft(), QPoint(groove.right(), thumb.top() - 1))
                       : QRect(QPoint(groove.left(), thumb.bottom() + 1), groove.bottomRight());
+    }
+
+    // A text field's panel as plain rectangles: Fusion's is a rounded, antialiased frame.
+    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                       const QWidget* widget) const override {
+        if (element != PE_PanelLineEdit) {
+            QProxyStyle::drawPrimitive(element, option, painter, widget);
+            return;
+        }
+        const QRect r = option->rect;
+        painter->fillRect(r.adjusted(1, 1, -1, -1), option->palette.color(QPalette::Base));
+        const bool focus = option->state & State_HasFocus;
+        const QColor edge = option->palette.color(focus ? QPalette::Highlight : QPalette::Mid);
+        painter->fillRect(QRect(r.left(), r.top(), r.width(), 1), edge);
+        painter->fillRect(QRect(r.left(), r.bottom(), r.width(), 1), edge);
+        painter->fillRect(QRect(r.left(), r.top(), 1, r.height()), edge);
+        painter->fillRect(QRect(r.right(), r.top(), 1, r.height()), edge);
     }
 
     void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option,
@@ -158,6 +176,10 @@ protected:
 void UseLevelScrollBar(QScrollBar* bar) {
     bar->setStyle(Style());
     bar->installEventFilter(new MiddleAsLeft(bar));
+}
+
+void UseFlatField(QLineEdit* field) {
+    field->setStyle(Style());
 }
 
 void UseWholeCheckBox(QCheckBox* box) {

@@ -2,12 +2,17 @@
 #pragma once
 
 class QCheckBox;
+class QLineEdit;
 class QScrollBar;
 
 // A scroll bar whose every position has a pixel of thumb travel of its own, so that a drag passes
 // every level; a click in the trough with any button steps by one, never jumps to the pointer;
 // a frame in the highlight color shows that it has the keyboard focus.
 void UseLevelScrollBar(QScrollBar* bar);
+
+// A text field framed by plain rectangles, cheap to repaint on every change of level: a frame in
+// the mid color, in the highlight color while it has the focus.
+void UseFlatField(QLineEdit* field);
 
 // A check box that takes a click anywhere in its rectangle, not only on its box and caption.
 void UseWholeCheckBox(QCheckBox* box);
