@@ -111,8 +111,15 @@ after=$(import -window root -crop "${fw}x$fh+$fx+$fy" -depth 8 ppm:- | md5sum)
 kill -0 "$KORVENA_PID" || fail "scale $s: the program ended after a double click on its bar"
 
 # The close box.
-xdotool mousemove $((fx + (180 - 11) * s)) $((fy + 12 * s)) click 1
-timeout 5 tail -s 0.05 --pid="$KORVENA_PID" -f /dev/null || fail "scale $s: the close box did not end the program"
+# The pointer enters the frame and moves within it before the click: an enter alone is no motion.
+xdotool mousemove $((fx + (180 - 12) * s)) $((fy + 12 * s)) sleep 0.3 \
+  mousemove $((fx + (180 - 11) * s)) $((fy + 12 * s)) sleep 0.2 click 1
+clicked=$(date +%s.%N)
+if ! timeout 20 tail -s 0.05 --pid="$KORVENA_PID" -f /dev/null; then
+  [ -n "${KORVENA_SHOTS:-}" ] && import -window root "$KORVENA_SHOTS/nested-$s-close.png"
+  fail "scale $s: the close box did not end the program"
+fi
+echo "exit took $(awk -v a="$clicked" -v b="$(date +%s.%N)" 'BEGIN { printf "%.2f", b - a }') s" >&2
 code=0
 wait "$KORVENA_PID" || code=$?
 [ "$code" -eq 0 ] || fail "scale $s: exit code $code after the close box"

@@ -78,6 +78,8 @@ red = atspi.find(frame, "scroll bar", "Red level")
 heard.clear()
 red.queryValue().currentValue = 20
 settle(lambda: swatch.name == "20", "the swatch to read 20")
+settle(lambda: any(h[1] == "label" for h in heard), "the swatch's change to be heard")
+# Time for a second announcement, were there one.
 pump(0.5)
 swatch_events = [h for h in heard if h[1] == "label"]
 assert len(swatch_events) == 1, f"the change was announced {len(swatch_events)} times: {heard}"
