@@ -196,7 +196,7 @@ void ColorTransfer::TakeText(const QString& text) {
     case ColorText::Kind::OutOfRange:
         break;
     case ColorText::Kind::NotAColor:
-        ShowErrorBox(QStringLiteral("Please Input Number!"));
+        ShowErrorBox(kNotANumber);
         break;
     }
 }

@@ -30,8 +30,6 @@ ChangeColorNesting& ChangeColorPasses() {
 
 namespace {
 
-const QString kNotANumber = QStringLiteral("Please Input Number!");
-
 constexpr int kClientWidth = 178;
 constexpr int kClientHeight = 401;
 // The palette field's first row sits at this window row.

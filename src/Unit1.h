@@ -53,6 +53,9 @@ private:
     bool fieldOnSurface_ = false;
 };
 
+// What the error box says of text that is not a number, wherever it was given.
+inline const QString kNotANumber = QStringLiteral("Please Input Number!");
+
 // InputColor's answer when the text gives no usable level.
 inline constexpr int NoLevel = 32;
 

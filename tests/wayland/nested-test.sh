@@ -58,19 +58,18 @@ cx=$((wx + lx - 80 * s)) cy=$((wy + ly - 40 * s))
 
 # The pick, along one row of the field, device pixel by device pixel.
 row=$((200 * s))
-first=0
-mapfile -t shown < <(shot_py row $((cx - wx + s + first)) $((cy - wy + row)) $((127 * s - first)) \
+mapfile -t shown < <(shot_py row $((cx - wx + s)) $((cy - wy + row)) $((127 * s)) \
   <"$frame_shot")
 # Into the field first, until a pick shows: entering a surface is no motion yet, and a loaded
 # compositor folds quick moves into the enter.
 for _ in $(seq 50); do
-  xdotool mousemove $((cx + s + first + 2)) $((cy + row)) sleep 0.05 \
-    mousemove $((cx + s + first + 1)) $((cy + row))
+  xdotool mousemove $((cx + s + 2)) $((cy + row)) sleep 0.05 \
+    mousemove $((cx + s + 1)) $((cy + row))
   sleep 0.1
   [ "$(screen_pixel $((cx + 60 * s)) $((cy + 14 * s)))" = "${shown[1]}" ] && break
 done
 for i in "${!shown[@]}"; do
-  xdotool mousemove $((cx + s + first + i)) $((cy + row))
+  xdotool mousemove $((cx + s + i)) $((cy + row))
   for _ in $(seq 100); do
     got=$(screen_pixel $((cx + 60 * s)) $((cy + 14 * s)))
     [ "$got" = "${shown[i]}" ] && break
@@ -80,7 +79,7 @@ for i in "${!shown[@]}"; do
     import -window root "$KORVENA_SHOTS/nested-$s-failed.png"
   fi
   [ "$got" = "${shown[i]}" ] ||
-    fail "scale $s: at device x $((s + first + i)) of row $row the screen shows ${shown[i]}, the swatch $got (weston at $wx,$wy ${ww}x$wh, label at $lx,$ly)"
+    fail "scale $s: at device x $((s + i)) of row $row the screen shows ${shown[i]}, the swatch $got (weston at $wx,$wy ${ww}x$wh, label at $lx,$ly)"
 done
 
 # The frame: border 1, bar 22, in client pixels; its bar shows two groups of ink, the caption

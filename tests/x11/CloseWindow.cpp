@@ -1,24 +1,13 @@
 // close-window WINDOW_ID: asks an X11 window to close, as a window manager's close box does, by
 // sending it WM_DELETE_WINDOW. Xvfb runs no window manager to do it for the tests.
+#include "XcbAtom.h"
+
 #include <xcb/xcb.h>
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-
-namespace {
-
-xcb_atom_t Atom(xcb_connection_t* connection, const char* name) {
-    const auto cookie =
-        xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(std::strlen(name)), name);
-    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(connection, cookie, nullptr);
-    const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
-    std::free(reply);
-    return atom;
-}
-
-} // namespace
 
 int main(int argc, char** argv) {
     if (argc != 2) {

@@ -1,24 +1,13 @@
 // wm-request WINDOW_ID maximize|fullscreen: asks the window manager, as a pager or a keyboard
 // shortcut would, to maximize the window or make it full screen (_NET_WM_STATE to the root).
+#include "XcbAtom.h"
+
 #include <xcb/xcb.h>
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-
-namespace {
-
-xcb_atom_t Atom(xcb_connection_t* connection, const char* name) {
-    const auto cookie =
-        xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(std::strlen(name)), name);
-    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(connection, cookie, nullptr);
-    const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
-    std::free(reply);
-    return atom;
-}
-
-} // namespace
 
 int main(int argc, char** argv) {
     const bool maximize = argc == 3 && std::strcmp(argv[2], "maximize") == 0;

@@ -54,17 +54,21 @@ screen_pixel() { "$KORVENA_TOOLS/screen-pixel" "$@"; }
 # swatch: prints the color the swatch shows, away from its frame and its text.
 swatch() { screen_pixel $((x + 60)) $((y + 14)); }
 
-# swatch_after_change OLD: prints the swatch's color once it differs from OLD, or OLD after half
-# a second without a change.
-swatch_after_change() {
-  local now
-  for _ in $(seq 50); do
-    now=$(swatch)
-    [ "$now" != "$1" ] && break
+# after_change OLD POLLS COMMAND...: prints what COMMAND prints once it differs from OLD, polling
+# every 10 ms at most POLLS times, or what it printed last.
+after_change() {
+  local old=$1 polls=$2 now
+  shift 2
+  for _ in $(seq "$polls"); do
+    now=$("$@")
+    [ "$now" != "$old" ] && break
     sleep 0.01
   done
   echo "$now"
 }
+
+# swatch_after_change OLD: the swatch's color once it differs from OLD, or after half a second.
+swatch_after_change() { after_change "$1" 50 swatch; }
 
 expect_pixel() { # FILE X Y R,G,B WHAT
   local got

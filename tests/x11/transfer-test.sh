@@ -17,15 +17,7 @@ rest
 clip_in() { printf '%s' "$1" | xclip -selection clipboard -i; }
 clip_out() { xclip -selection clipboard -o 2>/dev/null || true; }
 # The clipboard once it differs from what it was, or after a second.
-clip_after() {
-  local now
-  for _ in $(seq 100); do
-    now=$(clip_out)
-    [ "$now" != "$1" ] && break
-    sleep 0.01
-  done
-  echo "$now"
-}
+clip_after() { after_change "$1" 100 clip_out; }
 expect_swatch() { # COLOR WHAT
   local now
   now=$(swatch)
