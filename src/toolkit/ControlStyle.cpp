@@ -5,14 +5,34 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPixmap>
 #include <QProxyStyle>
 #include <QScrollBar>
 #include <QStyleOptionSlider>
+
+#include <cstddef>
+#include <utility>
+#include <vector>
 
 namespace {
 
 // Below this the thumb would no longer read as a thumb; a bar that short keeps the style's own.
 constexpr int kThumbMinimum = 4;
+
+// A rectangle in one color with a one-pixel frame in another, in two fills: a fill costs about
+// the same whatever its size, and far less than a pen.
+void FillFramed(QPainter* painter, const QRect& r, const QColor& frame, const QColor& inside) {
+    painter->fillRect(r, frame);
+    painter->fillRect(r.adjusted(1, 1, -1, -1), inside);
+}
+
+// A one-pixel frame just inside the rectangle, as four fills: cheaper than a pen.
+void FillFrame(QPainter* painter, const QRect& r, const QColor& color) {
+    painter->fillRect(QRect(r.left(), r.top(), r.width(), 1), color);
+    painter->fillRect(QRect(r.left(), r.bottom(), r.width(), 1), color);
+    painter->fillRect(QRect(r.left(), r.top(), 1, r.height()), color);
+    painter->fillRect(QRect(r.right(), r.top(), 1, r.height()), color);
+}
 
 class ControlStyle : public QProxyStyle {
 public:
@@ -73,38 +93,118 @@ public:
             QProxyStyle::drawPrimitive(element, option, painter, widget);
             return;
         }
-        const QRect r = option->rect;
-        painter->fillRect(r.adjusted(1, 1, -1, -1), option->palette.color(QPalette::Base));
         const bool focus = option->state & State_HasFocus;
-        const QColor edge = option->palette.color(focus ? QPalette::Highlight : QPalette::Mid);
-        painter->fillRect(QRect(r.left(), r.top(), r.width(), 1), edge);
-        painter->fillRect(QRect(r.left(), r.bottom(), r.width(), 1), edge);
-        painter->fillRect(QRect(r.left(), r.top(), 1, r.height()), edge);
-        painter->fillRect(QRect(r.right(), r.top(), 1, r.height()), edge);
+        FillFramed(painter, option->rect,
+                   option->palette.color(focus ? QPalette::Highlight : QPalette::Mid),
+                   option->palette.color(QPalette::Base));
     }
 
     void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option,
                             QPainter* painter, const QWidget* widget) const override {
-        QProxyStyle::drawComplexControl(control, option, painter, widget);
-        if (control != CC_ScrollBar)
+        const auto* bar = qstyleoption_cast<const QStyleOptionSlider*>(option);
+        if (control != CC_ScrollBar || !bar) {
+            QProxyStyle::drawComplexControl(control, option, painter, widget);
             return;
-        painter->save();
-        // The style's thumb is a shade lighter than its trough; at a few pixels wide it needs
-        // more contrast to show where the level is.
-        const QRect thumb = subControlRect(control, option, SC_ScrollBarSlider, widget);
-        if (option->state & State_Enabled) {
-            painter->fillRect(thumb.adjusted(1, 1, -1, -1), option->palette.color(QPalette::Dark));
-            painter->setPen(option->palette.color(QPalette::Shadow));
-            painter->drawRect(thumb.adjusted(0, 0, -1, -1));
         }
-        if (option->state & State_HasFocus) {
-            painter->setPen(option->palette.color(QPalette::Highlight));
-            painter->drawRect(option->rect.adjusted(0, 0, -1, -1));
-        }
-        painter->restore();
+        if (bar->orientation == Qt::Horizontal && bar->direction == Qt::LeftToRight &&
+            !Thumb(*bar, subControlRect(control, option, SC_ScrollBarGroove, widget)).isNull())
+            DrawLevelBar(*bar, painter, widget);
+        else
+            DrawOnStyle(*bar, painter, widget);
     }
 
 private:
+    // The bar in plain rectangles, every pixel of it, in the style's colors and places: Fusion's
+    // gradients and antialiased arrows were most of what a change of level cost to draw. All but
+    // the thumb and the focus frame is the same at every level, so it is drawn once for each look
+    // and copied after, where a pixel of the picture is a pixel of the screen.
+    void DrawLevelBar(const QStyleOptionSlider& bar, QPainter* painter,
+                      const QWidget* widget) const {
+        if (painter->device()->devicePixelRatio() == 1.0)
+            painter->drawPixmap(bar.rect.topLeft(), BarFace(bar, widget));
+        else
+            DrawBarFace(bar, painter, widget);
+        DrawThumbAndFocus(bar, painter, widget);
+    }
+
+    const QPixmap& BarFace(const QStyleOptionSlider& bar, const QWidget* widget) const {
+        const auto pressed = [&](SubControl which) {
+            return (bar.activeSubControls & which) && (bar.state & State_Sunken);
+        };
+        const FaceKey key{bar.rect.size(), bar.palette.cacheKey(), bool(bar.state & State_Enabled),
+                          pressed(SC_ScrollBarSubLine), pressed(SC_ScrollBarAddLine)};
+        for (const auto& [seen, face] : faces_)
+            if (seen == key)
+                return face;
+        // A handful of looks in all; a new palette or size starts the collection afresh.
+        constexpr std::size_t kMostFaces = 16;
+        if (faces_.size() == kMostFaces)
+            faces_.clear();
+        QStyleOptionSlider atOrigin = bar;
+        atOrigin.rect.moveTo(0, 0);
+        QPixmap face(bar.rect.size());
+        {
+            QPainter facePainter(&face);
+            DrawBarFace(atOrigin, &facePainter, widget);
+        }
+        faces_.emplace_back(key, std::move(face));
+        return faces_.back().second;
+    }
+
+    void DrawBarFace(const QStyleOptionSlider& bar, QPainter* painter,
+                     const QWidget* widget) const {
+        const QPalette& palette = bar.palette;
+        const auto part = [&](SubControl sub) {
+            return subControlRect(CC_ScrollBar, &bar, sub, widget);
+        };
+        const QRect sub = part(SC_ScrollBarSubLine);
+        const QRect add = part(SC_ScrollBarAddLine);
+        const bool enabled = bar.state & State_Enabled;
+        const auto pressed = [&](SubControl which) {
+            return (bar.activeSubControls & which) && (bar.state & State_Sunken);
+        };
+        const QColor face = palette.color(QPalette::Button).lighter(104);
+        const QColor down = palette.color(QPalette::Midlight);
+        const QColor line = palette.color(QPalette::Mid);
+        painter->fillRect(bar.rect, palette.color(QPalette::Window).darker(104));
+        painter->fillRect(sub, pressed(SC_ScrollBarSubLine) ? down : face);
+        painter->fillRect(add, pressed(SC_ScrollBarAddLine) ? down : face);
+        painter->fillRect(QRect(bar.rect.left(), bar.rect.top(), bar.rect.width(), 1), line);
+        painter->fillRect(QRect(sub.right(), sub.top(), 1, sub.height()), line);
+        painter->fillRect(QRect(add.left(), add.top(), 1, add.height()), line);
+        // Each arrow a triangle of whole-pixel columns, its base three pixels from its tip and
+        // its tip nine pixels out from the button's inner edge.
+        const QColor ink = enabled ? palette.color(QPalette::Shadow).darker(130) : line;
+        constexpr int kArrowHalf = 3;
+        constexpr int kTipOut = 9;
+        const int middle = bar.rect.center().y();
+        for (int i = 0; i <= kArrowHalf; ++i) {
+            const int height = 2 * i + 1;
+            painter->fillRect(QRect(sub.right() - kTipOut + i, middle - i, 1, height), ink);
+            painter->fillRect(QRect(add.left() + kTipOut - 1 - i, middle - i, 1, height), ink);
+        }
+    }
+
+    // Bars the plain drawing does not cover: the style's own, with the thumb and focus on top.
+    void DrawOnStyle(const QStyleOptionSlider& bar, QPainter* painter,
+                     const QWidget* widget) const {
+        QProxyStyle::drawComplexControl(CC_ScrollBar, &bar, painter, widget);
+        DrawThumbAndFocus(bar, painter, widget);
+    }
+
+    void DrawThumbAndFocus(const QStyleOptionSlider& bar, QPainter* painter,
+                           const QWidget* widget) const {
+        // The style's thumb is a shade lighter than its trough; at a few pixels wide it needs
+        // more contrast to show where the level is.
+        if (bar.state & State_Enabled) {
+            const QRect thumb = subControlRect(CC_ScrollBar, &bar, SC_ScrollBarSlider, widget);
+            FillFramed(painter, thumb, bar.palette.color(QPalette::Shadow),
+                       bar.palette.color(QPalette::Dark));
+        }
+        if (bar.state & State_HasFocus)
+            FillFrame(painter, bar.rect, bar.palette.color(QPalette::Highlight));
+    }
+
     // A thumb that leaves exactly one pixel of travel per step: every position has pixels of its
     // own, so dragging a pixel at a time passes every level, and the thumb's place reads as the
     // level. A null rectangle where the groove is too short for that.
@@ -122,6 +222,14 @@ private:
                        : QRect(groove.left(), groove.top() + offset, groove.width(), thumb);
         return visualRect(bar.direction, groove, along);
     }
+
+    struct FaceKey {
+        QSize size;
+        qint64 palette;
+        bool enabled, subDown, addDown;
+        bool operator==(const FaceKey&) const = default;
+    };
+    mutable std::vector<std::pair<FaceKey, QPixmap>> faces_;
 };
 
 ControlStyle* Style() {
@@ -175,11 +283,14 @@ protected:
 
 void UseLevelScrollBar(QScrollBar* bar) {
     bar->setStyle(Style());
+    // It paints every pixel of its rectangle, so nothing under it needs painting first.
+    bar->setAttribute(Qt::WA_OpaquePaintEvent);
     bar->installEventFilter(new MiddleAsLeft(bar));
 }
 
 void UseFlatField(QLineEdit* field) {
     field->setStyle(Style());
+    field->setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
 void UseWholeCheckBox(QCheckBox* box) {
