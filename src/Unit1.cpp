@@ -9,6 +9,7 @@
 #include "toolkit/ControlStyle.h"
 #include "toolkit/DesignFont.h"
 #include "toolkit/ErrorBox.h"
+#include "toolkit/FieldGlyphs.h"
 #include "toolkit/Overlaps.h"
 #include "toolkit/TextInView.h"
 #include "toolkit/WindowFrame.h"
@@ -100,6 +101,9 @@ TForm1::TForm1(QWidget* parent)
     for (QLineEdit* field : {Edit1, Edit2, Edit3, Edit4})
         UseFlatField(field);
     KeepTextInView(Edit4);
+    // The channel fields change on every move of a pick.
+    for (QLineEdit* field : {Edit1, Edit2, Edit3})
+        DrawFieldFromGlyphs(field);
     // A press on the status bar is not a press on the field beneath it.
     StatusBar1->setAttribute(Qt::WA_NoMousePropagation);
     ReadStatusBar(*StatusBar1);

@@ -1,5 +1,6 @@
 #include "Memo.h"
 
+#include "GlyphLine.h"
 #include "MemoAccessible.h"
 
 #include <QAccessible>
@@ -23,6 +24,7 @@ void Memo::setPlainText(const QString& text) {
     if (text == text_)
         return;
     text_ = text;
+    glyphsReady_ = false;
     update(contentsRect());
     // Only while a screen reader listens; otherwise this costs one check. The text is the
     // memo's name, so its change is announced as a change of name, once.
@@ -39,13 +41,35 @@ void Memo::setColor(const QColor& color) {
     update(contentsRect());
 }
 
+void Memo::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::FontChange) {
+        face_ = QRawFont();
+        glyphsReady_ = false;
+    }
+    QFrame::changeEvent(event);
+}
+
+bool Memo::PrepareGlyphs() {
+    if (glyphsReady_)
+        return true;
+    if (!face_.isValid())
+        face_ = QRawFont::fromFont(font());
+    glyphsReady_ = GlyphLine(face_, text_, glyphs_).has_value();
+    return glyphsReady_;
+}
+
 void Memo::paintEvent(QPaintEvent* event) {
     {
         QPainter painter(this);
         painter.fillRect(contentsRect(), color_);
         painter.setPen(palette().color(QPalette::Text));
-        painter.drawText(contentsRect().adjusted(kTextMargin, kTextMargin - 1, -kTextMargin, 0),
-                         Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip, text_);
+        const QRect area = contentsRect().adjusted(kTextMargin, kTextMargin - 1, -kTextMargin, 0);
+        if (PrepareGlyphs())
+            painter.drawGlyphRun(QPointF(area.left(), area.top() + face_.ascent()), glyphs_);
+        else
+            painter.drawText(area, Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip, text_);
     }
-    QFrame::paintEvent(event);
+    // A change of text or color repaints only what lies inside the frame.
+    if (!contentsRect().contains(event->rect()))
+        QFrame::paintEvent(event);
 }

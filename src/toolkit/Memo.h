@@ -1,11 +1,14 @@
 // A read-only memo for the swatch: a sunken frame filled with its color, its lines of text in
 // the palette's text color (grey while disabled). Changing the text or the color only stores the
 // value and schedules one repaint: no document, no layout and no palette propagation, which made
-// QPlainTextEdit cost most of a pick.
+// QPlainTextEdit cost most of a pick. A line of the face's characters is drawn from its glyphs,
+// with no shaping, pixel for pixel as the text layout draws it.
 #pragma once
 
 #include <QColor>
 #include <QFrame>
+#include <QGlyphRun>
+#include <QRawFont>
 #include <QString>
 
 class Memo : public QFrame {
@@ -26,8 +29,16 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
+    // Sets glyphs_ to the text's glyphs and places; false where the text needs the full layout.
+    bool PrepareGlyphs();
+
     QString text_;
     QColor color_ = Qt::white;
+    QRawFont face_;
+    QGlyphRun glyphs_;
+    // Whether glyphs_ holds text_ in face_.
+    bool glyphsReady_ = false;
 };

@@ -1,8 +1,11 @@
 // The main window, its start state and its level controls, driven with real input events.
 #include "FormHarness.h"
+#include "colormodel/TextForms.h"
 
 #include <QFontInfo>
 #include <QFontMetrics>
+#include <QImage>
+#include <QPainter>
 #include <QSignalSpy>
 #include <QStyleOptionSlider>
 
@@ -277,6 +280,73 @@ private slots:
         h.Key(Qt::Key_Tab, 3);
         QCOMPARE(QApplication::focusWidget(), f.Edit1);
         QCOMPARE(f.Edit1->selectedText(), QStringLiteral("0"));
+    }
+
+    // The swatch draws its word from the face's glyphs, without the text layout; it must look
+    // exactly as the text layout draws it, for every word in both forms.
+    void swatchDrawsEveryWordAsTheTextLayoutDoes() {
+        Memo& memo = *h.form->Memo1;
+        const QRect inside = memo.contentsRect();
+        const QRect area = inside.adjusted(2, 1, -2, 0);
+        QImage drawn(memo.size(), QImage::Format_RGB32);
+        QImage layout(memo.size(), QImage::Format_RGB32);
+        int differing = 0;
+        QString first;
+        for (const bool hex : {false, true}) {
+            for (int word = 0; word < 32768; ++word) {
+                const QString text = QString::fromStdString(WordText(word, hex));
+                memo.setPlainText(text);
+                memo.render(&drawn);
+                layout.fill(Qt::black);
+                QPainter painter(&layout);
+                painter.setFont(memo.font());
+                painter.fillRect(inside, memo.color());
+                painter.setPen(memo.palette().color(QPalette::Text));
+                painter.drawText(area, Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip, text);
+                painter.end();
+                if (drawn.copy(inside) != layout.copy(inside) && differing++ == 0)
+                    first = text;
+            }
+        }
+        QVERIFY2(
+            differing == 0,
+            qPrintable(QStringLiteral("%1 words differ, the first %2").arg(differing).arg(first)));
+    }
+
+    // Without the focus, a channel field draws its level from the face's glyphs; it must look
+    // exactly as a plain field of the same make draws it, for every level in both forms.
+    void channelFieldsDrawEveryLevelAsAPlainFieldDoes() {
+        for (QLineEdit* field : {h.form->Edit1, h.form->Edit2, h.form->Edit3}) {
+            QLineEdit plain;
+            plain.setStyle(field->style());
+            plain.setFont(field->font());
+            plain.setPalette(field->palette());
+            plain.setTextMargins(field->textMargins());
+            plain.setAlignment(field->alignment());
+            plain.resize(field->size());
+            // Where a control covers the field, neither draws.
+            plain.setMask(field->mask());
+            QImage drawn(field->size(), QImage::Format_RGB32);
+            QImage reference(field->size(), QImage::Format_RGB32);
+            for (const bool hex : {false, true}) {
+                // The field's change handler writes its level back in the form Hex gives.
+                h.form->CheckBox1->setChecked(hex);
+                for (int level = 0; level < 32; ++level) {
+                    const QString text = QString::fromStdString(LevelText(level, hex));
+                    field->setText(text);
+                    QCOMPARE(field->text(), text);
+                    plain.setText(text);
+                    QVERIFY(!field->hasFocus());
+                    drawn.fill(Qt::magenta);
+                    reference.fill(Qt::magenta);
+                    field->render(&drawn);
+                    plain.render(&reference);
+                    QVERIFY2(drawn == reference,
+                             qPrintable(field->objectName() + QStringLiteral(" shows ") + text +
+                                        QStringLiteral(" otherwise than a plain field")));
+                }
+            }
+        }
     }
 
     void nestedPassesEnd() {
