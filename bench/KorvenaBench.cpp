@@ -5,6 +5,7 @@
 #include "colormodel/TextForms.h"
 #include "toolkit/ColorRef.h"
 #include "toolkit/ErrorBox.h"
+#include "toolkit/Startup.h"
 
 #include <QApplication>
 #include <QColorDialog>
@@ -15,6 +16,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <cstring>
 #include <emmintrin.h>
 #include <map>
@@ -350,7 +352,10 @@ int PrintGoals(const std::map<std::string, double>& ns) {
     int missed = 0;
     const auto line = [&missed](const char* what, double value, const char* relation, double goal,
                                 const char* unit) {
-        const bool met = value > 0 && (relation[0] == '>' ? value >= goal : value <= goal);
+        // A figure whose benchmarks the filter left out is not a figure.
+        if (!std::isfinite(value) || value <= 0)
+            return;
+        const bool met = relation[0] == '>' ? value >= goal : value <= goal;
         missed += met ? 0 : 1;
         std::printf("  %-58s %10.2f%s  goal %s %g%s  %s\n", what, value, unit, relation, goal, unit,
                     met ? "met" : "NOT MET");
@@ -389,7 +394,8 @@ int PrintGoals(const std::map<std::string, double>& ns) {
 int main(int argc, char** argv) {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
+    // Qt set up as the program sets it up.
+    SetPlatformDefaults();
     int qtArgc = 1;
     QApplication application(qtArgc, argv);
     // A benchmark never blocks on a box.

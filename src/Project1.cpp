@@ -22,16 +22,7 @@ int Refuse(const QString& line) {
 int main(int, char** argv) {
     if (const auto problem = ScaleFactorProblem())
         return Refuse(*problem);
-    // The window is laid out in device pixels and the pick reads pixels back, so Qt must not
-    // rescale it for the screen's density, unless the user asked for a scale themselves.
-    if (qEnvironmentVariableIsEmpty("QT_SCALE_FACTOR") &&
-        !qEnvironmentVariableIsSet("QT_ENABLE_HIGHDPI_SCALING"))
-        qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
-    // A change of level repaints a few thousand pixels. Sent in the request, they cost less than
-    // a shared-memory put, which makes Qt wait for the server's round trip before the next paint
-    // of every move. The user's own choice stands.
-    if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM"))
-        qputenv("QT_XCB_NO_MITSHM", "1");
+    SetPlatformDefaults();
 
     // The program takes no command line: Qt is shown only the program's name.
     int qtArgc = 1;

@@ -100,6 +100,17 @@ std::unique_ptr<QApplication> StartApplication(int& argc, char** argv) {
     return application;
 }
 
+void SetPlatformDefaults() {
+    if (qEnvironmentVariableIsEmpty("QT_SCALE_FACTOR") &&
+        !qEnvironmentVariableIsSet("QT_ENABLE_HIGHDPI_SCALING"))
+        qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
+    // A change of level repaints a few thousand pixels. Sent in the request, they cost less than
+    // a shared-memory put, after which Qt waits for the server's round trip before it paints
+    // again: once on every move of a pick.
+    if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM"))
+        qputenv("QT_XCB_NO_MITSHM", "1");
+}
+
 std::optional<QString> ScreenProblem() {
     const QScreen* screen = QGuiApplication::primaryScreen();
     if (!screen)

@@ -14,6 +14,12 @@ class QApplication;
 // window or an enormous one.
 std::optional<QString> ScaleFactorProblem();
 
+// Sets, where the user has not, how Qt is to draw for this program: in device pixels, with no
+// rescaling for the screen's density (the window is laid out, and the pick reads, in pixels),
+// and, on X11, with each paint sent in its request rather than through shared memory. Before the
+// application object exists.
+void SetPlatformDefaults();
+
 // The application object. Where no display can be opened, Qt would end the process with an
 // abort and a word about reinstalling; instead this says in one line which display was tried
 // and ends the process with exit code 1.
