@@ -106,11 +106,15 @@ public:
             QProxyStyle::drawComplexControl(control, option, painter, widget);
             return;
         }
-        if (bar->orientation == Qt::Horizontal && bar->direction == Qt::LeftToRight &&
-            !Thumb(*bar, subControlRect(control, option, SC_ScrollBarGroove, widget)).isNull())
+        if (DrawsPlain(*bar, widget))
             DrawLevelBar(*bar, painter, widget);
         else
             DrawOnStyle(*bar, painter, widget);
+    }
+
+    bool DrawsPlain(const QStyleOptionSlider& bar, const QWidget* widget) const {
+        return bar.orientation == Qt::Horizontal && bar.direction == Qt::LeftToRight &&
+               !Thumb(bar, subControlRect(CC_ScrollBar, &bar, SC_ScrollBarGroove, widget)).isNull();
     }
 
 private:
@@ -286,6 +290,10 @@ void UseLevelScrollBar(QScrollBar* bar) {
     // It paints every pixel of its rectangle, so nothing under it needs painting first.
     bar->setAttribute(Qt::WA_OpaquePaintEvent);
     bar->installEventFilter(new MiddleAsLeft(bar));
+}
+
+bool DrawsThumbAlone(const QStyleOptionSlider& bar, const QWidget* widget) {
+    return widget->style() == Style() && Style()->DrawsPlain(bar, widget);
 }
 
 void UseFlatField(QLineEdit* field) {

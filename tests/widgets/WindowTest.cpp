@@ -6,6 +6,7 @@
 #include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QStyleOptionSlider>
 
@@ -345,6 +346,27 @@ private slots:
                              qPrintable(field->objectName() + QStringLiteral(" shows ") + text +
                                         QStringLiteral(" otherwise than a plain field")));
                 }
+            }
+        }
+    }
+
+    // A change of level repaints only where the thumb was and is; what the window shows must be
+    // what a full repaint of the bar draws, at every level on the way out and back.
+    void scrollBarRepaintsLeaveNoTrace() {
+        TForm1& f = *h.form;
+        QScreen* screen = f.screen();
+        for (QScrollBar* bar : {f.ScrollBar1, f.ScrollBar2, f.ScrollBar3}) {
+            for (const int level : {1, 2, 5, 17, 30, 31, 29, 8, 0}) {
+                bar->setValue(level);
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+                const QImage shown =
+                    screen->grabWindow(f.winId(), bar->x(), bar->y(), bar->width(), bar->height())
+                        .toImage()
+                        .convertToFormat(QImage::Format_RGB32);
+                const QImage full = bar->grab().toImage().convertToFormat(QImage::Format_RGB32);
+                QVERIFY2(shown == full, qPrintable(bar->objectName() + QStringLiteral(" at ") +
+                                                   QString::number(level) +
+                                                   QStringLiteral(" shows a stale thumb")));
             }
         }
     }
