@@ -3,6 +3,7 @@
 #include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QString>
+#include <QStringList>
 
 #include <cmath>
 #include <map>
@@ -14,11 +15,14 @@ const char* const kFamilies[] = {"MS Sans Serif", "Liberation Sans", "Arimo",
                                  "Arial",         "Helvetica",       "Nimbus Sans"};
 
 // Chosen once. A font asked for by a missing family, alone or first in a list, sends fontconfig
-// on a fallback search each time a font is resolved; that cost milliseconds of start-up.
+// on a fallback search each time a font is resolved; that cost milliseconds of start-up. The
+// choice is among the families installed, each looked up by its name alone: hasFamily() resolves
+// a name as an alias through fontconfig first, and families() fills in every installed family;
+// either cost more than the rest of the window's set-up.
 const QString& Family() {
     static const QString family = [] {
         for (const char* name : kFamilies)
-            if (QFontDatabase::hasFamily(QString::fromLatin1(name)))
+            if (!QFontDatabase::styles(QString::fromLatin1(name)).isEmpty())
                 return QString::fromLatin1(name);
         // None of them: the desktop's own sans serif, narrowed below where it runs wider.
         return QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
