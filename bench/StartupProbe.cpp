@@ -3,8 +3,9 @@
 // in the X server of $DISPLAY and measures,
 // from exec: the mapping of its window captioned TITLE, and its first full paint (the first
 // picture of the window that is not one flat color and stays the same over the next polls).
-// One second after mapping it reads resident and private (RssAnon) memory. Prints one line:
-//   map_ms median min max  paint_ms median min max  rss_kib median  anon_kib median
+// One second after mapping it reads resident and private (RssAnon) memory and the number of
+// threads. Prints one line:
+//   map_ms median min max  paint_ms median min max  rss_kib median  anon_kib median  threads max
 #include <xcb/xcb.h>
 
 #include <algorithm>
@@ -65,6 +66,7 @@ bool Flat(const std::vector<std::uint8_t>& p) {
     return true;
 }
 
+// A number field of /proc/PID/status: kibibytes for the memory fields, a count for Threads.
 long StatusKib(pid_t pid, const char* field) {
     std::ifstream status("/proc/" + std::to_string(pid) + "/status");
     std::string line;
@@ -76,7 +78,7 @@ long StatusKib(pid_t pid, const char* field) {
 
 struct Run {
     double map = -1, paint = -1;
-    long rss = -1, anon = -1;
+    long rss = -1, anon = -1, threads = -1;
 };
 
 Run Measure(xcb_connection_t* c, xcb_window_t root, const std::string& title, char** command) {
@@ -125,6 +127,7 @@ Run Measure(xcb_connection_t* c, xcb_window_t root, const std::string& title, ch
                                       std::chrono::seconds(1));
         run.rss = StatusKib(pid, "VmRSS:");
         run.anon = StatusKib(pid, "RssAnon:");
+        run.threads = StatusKib(pid, "Threads:");
     }
     kill(pid, SIGTERM);
     int status = 0;
@@ -161,6 +164,7 @@ int main(int argc, char** argv) {
 
     std::vector<double> maps, paints;
     std::vector<long> rss, anon;
+    long threads = -1;
     // Rounds that interleave programs warm them up once for all (STARTUP_PROBE_NO_WARMUP).
     const int first = std::getenv("STARTUP_PROBE_NO_WARMUP") ? 1 : 0;
     for (int i = first; i <= runs; ++i) {
@@ -175,12 +179,13 @@ int main(int argc, char** argv) {
         paints.push_back(run.paint);
         rss.push_back(run.rss);
         anon.push_back(run.anon);
+        threads = std::max(threads, run.threads);
     }
-    std::printf("%.1f %.1f %.1f  %.1f %.1f %.1f  %ld  %ld\n", Median(maps),
-                *std::min_element(maps.begin(), maps.end()),
-                *std::max_element(maps.begin(), maps.end()), Median(paints),
-                *std::min_element(paints.begin(), paints.end()),
-                *std::max_element(paints.begin(), paints.end()), Median(rss), Median(anon));
+    std::printf(
+        "%.1f %.1f %.1f  %.1f %.1f %.1f  %ld  %ld  %ld\n", Median(maps),
+        *std::min_element(maps.begin(), maps.end()), *std::max_element(maps.begin(), maps.end()),
+        Median(paints), *std::min_element(paints.begin(), paints.end()),
+        *std::max_element(paints.begin(), paints.end()), Median(rss), Median(anon), threads);
     xcb_disconnect(c);
     return 0;
 }
