@@ -107,8 +107,11 @@ void SetPlatformDefaults() {
     // A change of level repaints a few thousand pixels. Sent in the request, they cost less than
     // a shared-memory put, after which Qt waits for the server's round trip before it paints
     // again: once on every move of a pick.
+    // Qt takes any value as a no, so a user's 0 is made to mean shared memory after all.
     if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM"))
         qputenv("QT_XCB_NO_MITSHM", "1");
+    else if (qgetenv("QT_XCB_NO_MITSHM") == "0")
+        qunsetenv("QT_XCB_NO_MITSHM");
 }
 
 std::optional<QString> ScreenProblem() {

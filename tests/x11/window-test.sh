@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # window-test.sh KORVENA CLOSE_WINDOW: the real program in a real X server shows its window at its
 # place and size, black with a white swatch, with the window class its desktop entry names, and a
-# close request ends it with exit code 0.
+# close request ends it with exit code 0; its paints reach the server in the requests.
 set -euo pipefail
 here=$(dirname "$0")
 exe=$1 close=$2
@@ -24,5 +24,14 @@ expect_pixel "$SHOT" $((x + 150)) $((y + 200)) 0,0,0 "the background"
 expect_pixel "$SHOT" $((x + 100)) $((y + 120)) 0,0,0 "the background"
 expect_pixel "$SHOT" $((x + 118)) $((y + 54)) 255,0,0 "the red label"
 
+# Paints go to the server in the requests, not through a shared-memory segment; a user's
+# QT_XCB_NO_MITSHM=0 brings the segment back, and the window still shows.
+shared_kib() { awk '/^RssShmem:/ { print $2 }' "/proc/$KORVENA_PID/status"; }
+[ "$(shared_kib)" = 0 ] || fail "the window's paints use $(shared_kib) KiB of shared memory"
+close_korvena "$close"
+QT_XCB_NO_MITSHM=0 start_korvena "$exe"
+[ "$(shared_kib)" -gt 0 ] || fail "with QT_XCB_NO_MITSHM=0 the paints use no shared memory"
+screen_shot "$SHOT"
+expect_pixel "$SHOT" $((x + 40)) $((y + 20)) 255,255,255 "the swatch, painted through shared memory"
 close_korvena "$close"
 echo "window test passed"
