@@ -131,12 +131,17 @@ private:
         DrawThumbAndFocus(bar, painter, widget);
     }
 
+    static bool Pressed(const QStyleOptionSlider& bar, SubControl which) {
+        return (bar.activeSubControls & which) && (bar.state & State_Sunken);
+    }
+
     const QPixmap& BarFace(const QStyleOptionSlider& bar, const QWidget* widget) const {
-        const auto pressed = [&](SubControl which) {
-            return (bar.activeSubControls & which) && (bar.state & State_Sunken);
-        };
-        const FaceKey key{bar.rect.size(), bar.palette.cacheKey(), bool(bar.state & State_Enabled),
-                          pressed(SC_ScrollBarSubLine), pressed(SC_ScrollBarAddLine)};
+        const FaceKey key{bar.rect.size(),
+                          bar.palette.cacheKey(),
+                          bar.palette.currentColorGroup(),
+                          bool(bar.state & State_Enabled),
+                          Pressed(bar, SC_ScrollBarSubLine),
+                          Pressed(bar, SC_ScrollBarAddLine)};
         for (const auto& [seen, face] : faces_)
             if (seen == key)
                 return face;
@@ -164,15 +169,12 @@ private:
         const QRect sub = part(SC_ScrollBarSubLine);
         const QRect add = part(SC_ScrollBarAddLine);
         const bool enabled = bar.state & State_Enabled;
-        const auto pressed = [&](SubControl which) {
-            return (bar.activeSubControls & which) && (bar.state & State_Sunken);
-        };
         const QColor face = palette.color(QPalette::Button).lighter(104);
         const QColor down = palette.color(QPalette::Midlight);
         const QColor line = palette.color(QPalette::Mid);
         painter->fillRect(bar.rect, palette.color(QPalette::Window).darker(104));
-        painter->fillRect(sub, pressed(SC_ScrollBarSubLine) ? down : face);
-        painter->fillRect(add, pressed(SC_ScrollBarAddLine) ? down : face);
+        painter->fillRect(sub, Pressed(bar, SC_ScrollBarSubLine) ? down : face);
+        painter->fillRect(add, Pressed(bar, SC_ScrollBarAddLine) ? down : face);
         painter->fillRect(QRect(bar.rect.left(), bar.rect.top(), bar.rect.width(), 1), line);
         painter->fillRect(QRect(sub.right(), sub.top(), 1, sub.height()), line);
         painter->fillRect(QRect(add.left(), add.top(), 1, add.height()), line);
@@ -230,6 +232,7 @@ private:
     struct FaceKey {
         QSize size;
         qint64 palette;
+        QPalette::ColorGroup group;
         bool enabled, subDown, addDown;
         bool operator==(const FaceKey&) const = default;
     };
