@@ -10,6 +10,7 @@
 #include <QScrollBar>
 #include <QStyleOptionSlider>
 
+#include <cmath>
 #include <cstddef>
 #include <utility>
 #include <vector>
@@ -37,6 +38,18 @@ void FillFrame(QPainter* painter, const QRect& r, const QColor& color) {
 class ControlStyle : public QProxyStyle {
 public:
     ControlStyle() : QProxyStyle(QApplication::style()->name()) {}
+
+    // Fusion's polish marks every widget as painting only part of itself; the bars and fields
+    // drawn here paint every pixel of their rectangles, so nothing needs painting under them.
+    // Under a fractional scale their edges fall between device pixels, which the window then
+    // paints as before.
+    void polish(QWidget* widget) override {
+        QProxyStyle::polish(widget);
+        if ((qobject_cast<QScrollBar*>(widget) || qobject_cast<QLineEdit*>(widget)) &&
+            PaintsWholePixels(*widget))
+            widget->setAttribute(Qt::WA_OpaquePaintEvent);
+    }
+    using QProxyStyle::polish;
 
     int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
                   QStyleHintReturn* data) const override {
@@ -288,10 +301,13 @@ protected:
 
 } // namespace
 
+bool PaintsWholePixels(const QWidget& widget) {
+    const qreal ratio = widget.devicePixelRatioF();
+    return ratio == std::floor(ratio);
+}
+
 void UseLevelScrollBar(QScrollBar* bar) {
     bar->setStyle(Style());
-    // It paints every pixel of its rectangle, so nothing under it needs painting first.
-    bar->setAttribute(Qt::WA_OpaquePaintEvent);
     bar->installEventFilter(new MiddleAsLeft(bar));
 }
 
@@ -301,7 +317,6 @@ bool DrawsThumbAlone(const QStyleOptionSlider& bar, const QWidget* widget) {
 
 void UseFlatField(QLineEdit* field) {
     field->setStyle(Style());
-    field->setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
 void UseWholeCheckBox(QCheckBox* box) {

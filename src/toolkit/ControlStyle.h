@@ -12,6 +12,10 @@ class QWidget;
 // a frame in the highlight color shows that it has the keyboard focus.
 void UseLevelScrollBar(QScrollBar* bar);
 
+// Whether the widget's rectangle falls on whole device pixels, so that a widget that fills it
+// paints every pixel beneath it.
+bool PaintsWholePixels(const QWidget& widget);
+
 // Whether the bar is drawn so that its value changes no pixel but the thumb's.
 bool DrawsThumbAlone(const QStyleOptionSlider& bar, const QWidget* widget);
 

@@ -1,5 +1,6 @@
 #include "Memo.h"
 
+#include "ControlStyle.h"
 #include "GlyphLine.h"
 #include "MemoAccessible.h"
 
@@ -18,6 +19,16 @@ Memo::Memo(QWidget* parent) : QFrame(parent) {
     }();
     (void)factoryInstalled;
     setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+}
+
+bool Memo::event(QEvent* event) {
+    const bool handled = QFrame::event(event);
+    // The color fills everything inside the frame and the style's frame is a solid line, so the
+    // window need not be painted under the memo first: on every pick it was. The style's polish,
+    // just before this, clears the mark.
+    if (event->type() == QEvent::Polish && PaintsWholePixels(*this))
+        setAttribute(Qt::WA_OpaquePaintEvent);
+    return handled;
 }
 
 void Memo::setPlainText(const QString& text) {

@@ -5,8 +5,10 @@
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QImage>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
+#include <QSet>
 #include <QSignalSpy>
 #include <QStyleOptionSlider>
 
@@ -350,25 +352,36 @@ private slots:
         }
     }
 
-    // A change of level repaints only where the thumb was and is; what the window shows must be
-    // what a full repaint of the bar draws, at every level on the way out and back.
-    void scrollBarRepaintsLeaveNoTrace() {
+    // A change of level repaints only what changed: where a thumb was and is, and the swatch,
+    // the fields and the bars without the window under them. What the window shows must be what
+    // a full repaint draws, after every change.
+    void partialRepaintsLeaveNoTrace() {
         TForm1& f = *h.form;
         QScreen* screen = f.screen();
+        const auto expectWhole = [&](const QString& after) {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+            const QImage shown =
+                screen->grabWindow(f.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+            const QImage full = f.grab().toImage().convertToFormat(QImage::Format_RGB32);
+            QVERIFY2(shown == full, qPrintable(after + QStringLiteral(" left a stale picture")));
+        };
         for (QScrollBar* bar : {f.ScrollBar1, f.ScrollBar2, f.ScrollBar3}) {
             for (const int level : {1, 2, 5, 17, 30, 31, 29, 8, 0}) {
                 bar->setValue(level);
-                QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
-                const QImage shown =
-                    screen->grabWindow(f.winId(), bar->x(), bar->y(), bar->width(), bar->height())
-                        .toImage()
-                        .convertToFormat(QImage::Format_RGB32);
-                const QImage full = bar->grab().toImage().convertToFormat(QImage::Format_RGB32);
-                QVERIFY2(shown == full, qPrintable(bar->objectName() + QStringLiteral(" at ") +
-                                                   QString::number(level) +
-                                                   QStringLiteral(" shows a stale thumb")));
+                expectWhole(bar->objectName() + QStringLiteral(" at ") + QString::number(level));
             }
         }
+        // Picks across the field change the swatch, the fields and the bars at once.
+        QSet<QRgb> picked;
+        for (int step = 0; step < 40; ++step) {
+            const QPoint at(10 + step * 3, 140 + step * 5);
+            QMouseEvent move(QEvent::MouseMove, at, f.mapToGlobal(at), Qt::NoButton, Qt::NoButton,
+                             Qt::NoModifier);
+            QApplication::sendEvent(&f, &move);
+            expectWhole(QStringLiteral("a pick at %1, %2").arg(at.x()).arg(at.y()));
+            picked.insert(h.SwatchColor().rgb());
+        }
+        QVERIFY2(picked.size() > 20, "the picks did not change the color");
     }
 
     void nestedPassesEnd() {
