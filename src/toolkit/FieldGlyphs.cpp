@@ -1,6 +1,7 @@
 #include "FieldGlyphs.h"
 
 #include "GlyphLine.h"
+#include "TextInView.h"
 
 #include <QEvent>
 #include <QFontMetrics>
@@ -15,9 +16,6 @@
 #include <optional>
 
 namespace {
-
-// What QLineEdit keeps between its contents and its text line, on each side.
-constexpr int kHorizontalMargin = 2;
 
 class FieldPainter : public QObject {
 public:
@@ -70,9 +68,9 @@ private:
         const QRect contents = field_->style()
                                    ->subElementRect(QStyle::SE_LineEditContents, &panel, field_)
                                    .marginsRemoved(field_->textMargins());
-        const QRect line(contents.x() + kHorizontalMargin,
+        const QRect line(contents.x() + kLineEditMargin,
                          contents.y() + (contents.height() - height_ + 1) / 2,
-                         contents.width() - 2 * kHorizontalMargin, height_);
+                         contents.width() - 2 * kLineEditMargin, height_);
         // A text wider than its line scrolls with the cursor; that is the field's own business.
         if (static_cast<int>(std::lround(*width_)) + 1 > line.width())
             return false;

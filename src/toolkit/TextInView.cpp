@@ -9,9 +9,7 @@
 
 namespace {
 
-// The margin QLineEdit keeps on either side of its text, inside the frame's contents.
-constexpr int kLineEditMargin = 2;
-// What is kept of it on the left, so the first glyph does not touch the frame.
+// What is kept of QLineEdit's margin on the left, so the first glyph does not touch the frame.
 constexpr int kLeftGap = 1;
 // Tighter than this and the characters would touch.
 constexpr int kMostTightening = 2;
