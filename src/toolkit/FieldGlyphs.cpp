@@ -23,8 +23,10 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched == field_ && event->type() == QEvent::FontChange)
-            face_ = QRawFont();
+        if (watched == field_ && event->type() == QEvent::FontChange) {
+            line_.Forget();
+            heights_.clear();
+        }
         if (watched != field_ || event->type() != QEvent::Paint)
             return false;
         return Paint();
@@ -45,18 +47,10 @@ private:
         if (!Quiet())
             return false;
         const QString text = field_->text();
-        if (text != text_ || !face_.isValid()) {
-            if (!face_.isValid()) {
-                face_ = QRawFont::fromFont(field_->font());
-                heights_.clear();
-            }
-            width_ = GlyphLine(face_, text, glyphs_);
-            text_ = text;
-            if (width_)
-                height_ = LineHeight(text);
-        }
-        if (!width_)
+        const std::optional<qreal> width = line_.Set(field_->font(), text);
+        if (!width)
             return false;
+        const int height = LineHeight(text);
         QStyleOptionFrame panel;
         panel.initFrom(field_);
         panel.lineWidth =
@@ -69,16 +63,16 @@ private:
                                    ->subElementRect(QStyle::SE_LineEditContents, &panel, field_)
                                    .marginsRemoved(field_->textMargins());
         const QRect line(contents.x() + kLineEditMargin,
-                         contents.y() + (contents.height() - height_ + 1) / 2,
-                         contents.width() - 2 * kLineEditMargin, height_);
+                         contents.y() + (contents.height() - height + 1) / 2,
+                         contents.width() - 2 * kLineEditMargin, height);
         // A text wider than its line scrolls with the cursor; that is the field's own business.
-        if (static_cast<int>(std::lround(*width_)) + 1 > line.width())
+        if (static_cast<int>(std::lround(*width)) + 1 > line.width())
             return false;
         QPainter painter(field_);
         field_->style()->drawPrimitive(QStyle::PE_PanelLineEdit, &panel, &painter, field_);
         painter.setClipRect(contents);
         painter.setPen(field_->palette().color(QPalette::Text));
-        painter.drawGlyphRun(QPointF(line.left(), line.top() + face_.ascent()), glyphs_);
+        painter.drawGlyphRun(QPointF(line.left(), line.top() + line_.Ascent()), line_.Run());
         return true;
     }
 
@@ -96,12 +90,7 @@ private:
 
     QLineEdit* field_;
     QHash<QString, int> heights_;
-    QRawFont face_;
-    QGlyphRun glyphs_;
-    // What glyphs_ holds, its advance (none where it needs the full layout) and its line height.
-    QString text_;
-    std::optional<qreal> width_;
-    int height_ = 0;
+    GlyphLine line_;
 };
 
 } // namespace

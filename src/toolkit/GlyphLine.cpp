@@ -3,13 +3,21 @@
 #include <QList>
 #include <QPointF>
 
-std::optional<qreal> GlyphLine(const QRawFont& face, const QString& text, QGlyphRun& run) {
-    if (!face.isValid() || text.isEmpty() || text.contains(QLatin1Char('\n')))
-        return std::nullopt;
-    const QList<quint32> indexes = face.glyphIndexesForString(text);
+std::optional<qreal> GlyphLine::Set(const QFont& font, const QString& text) {
+    if (known_ && text == text_)
+        return width_;
+    if (!face_.isValid())
+        face_ = QRawFont::fromFont(font);
+    known_ = true;
+    text_ = text;
+    width_.reset();
+    if (!face_.isValid() || text.isEmpty() || text.contains(QLatin1Char('\n')))
+        return width_;
+    const QList<quint32> indexes = face_.glyphIndexesForString(text);
     if (indexes.size() != text.size() || indexes.contains(0u))
-        return std::nullopt;
-    const QList<QPointF> advances = face.advancesForGlyphIndexes(indexes, QRawFont::KernedAdvances);
+        return width_;
+    const QList<QPointF> advances =
+        face_.advancesForGlyphIndexes(indexes, QRawFont::KernedAdvances);
     QList<QPointF> positions;
     positions.reserve(indexes.size());
     QPointF pen;
@@ -17,8 +25,14 @@ std::optional<qreal> GlyphLine(const QRawFont& face, const QString& text, QGlyph
         positions.append(pen);
         pen += advance;
     }
-    run.setRawFont(face);
-    run.setGlyphIndexes(indexes);
-    run.setPositions(positions);
-    return pen.x();
+    run_.setRawFont(face_);
+    run_.setGlyphIndexes(indexes);
+    run_.setPositions(positions);
+    width_ = pen.x();
+    return width_;
+}
+
+void GlyphLine::Forget() {
+    face_ = QRawFont();
+    known_ = false;
 }

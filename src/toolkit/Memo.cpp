@@ -1,7 +1,6 @@
 #include "Memo.h"
 
 #include "ControlStyle.h"
-#include "GlyphLine.h"
 #include "MemoAccessible.h"
 
 #include <QAccessible>
@@ -35,7 +34,6 @@ void Memo::setPlainText(const QString& text) {
     if (text == text_)
         return;
     text_ = text;
-    glyphsReady_ = false;
     update(contentsRect());
     // Only while a screen reader listens; otherwise this costs one check. The text is the
     // memo's name, so its change is announced as a change of name, once.
@@ -53,20 +51,9 @@ void Memo::setColor(const QColor& color) {
 }
 
 void Memo::changeEvent(QEvent* event) {
-    if (event->type() == QEvent::FontChange) {
-        face_ = QRawFont();
-        glyphsReady_ = false;
-    }
+    if (event->type() == QEvent::FontChange)
+        line_.Forget();
     QFrame::changeEvent(event);
-}
-
-bool Memo::PrepareGlyphs() {
-    if (glyphsReady_)
-        return true;
-    if (!face_.isValid())
-        face_ = QRawFont::fromFont(font());
-    glyphsReady_ = GlyphLine(face_, text_, glyphs_).has_value();
-    return glyphsReady_;
 }
 
 void Memo::paintEvent(QPaintEvent* event) {
@@ -75,8 +62,8 @@ void Memo::paintEvent(QPaintEvent* event) {
         painter.fillRect(contentsRect(), color_);
         painter.setPen(palette().color(QPalette::Text));
         const QRect area = contentsRect().adjusted(kTextMargin, kTextMargin - 1, -kTextMargin, 0);
-        if (PrepareGlyphs())
-            painter.drawGlyphRun(QPointF(area.left(), area.top() + face_.ascent()), glyphs_);
+        if (line_.Set(font(), text_))
+            painter.drawGlyphRun(QPointF(area.left(), area.top() + line_.Ascent()), line_.Run());
         else
             painter.drawText(area, Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip, text_);
     }

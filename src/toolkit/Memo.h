@@ -5,10 +5,10 @@
 // with no shaping, pixel for pixel as the text layout draws it.
 #pragma once
 
+#include "GlyphLine.h"
+
 #include <QColor>
 #include <QFrame>
-#include <QGlyphRun>
-#include <QRawFont>
 #include <QString>
 
 class Memo : public QFrame {
@@ -33,13 +33,7 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
-    // Sets glyphs_ to the text's glyphs and places; false where the text needs the full layout.
-    bool PrepareGlyphs();
-
     QString text_;
     QColor color_ = Qt::white;
-    QRawFont face_;
-    QGlyphRun glyphs_;
-    // Whether glyphs_ holds text_ in face_.
-    bool glyphsReady_ = false;
+    GlyphLine line_;
 };
