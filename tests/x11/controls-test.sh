@@ -25,6 +25,7 @@ xdotool key Right Left
 [ "$(swatch_after_change 255,255,255)" = 0,0,0 ] || fail "the arrow keys did not move red"
 
 bar_top=(40 64 88)
+bar_picture() { import -window root -crop 65x13+$((x + 8))+$((y + bar_top[$1])) rgb:- | md5sum; }
 for channel in 1 2 3; do
   row=$((y + bar_top[channel - 1] + 6))
   # The thumb: the first dark column after the left arrow, at level 0.
@@ -58,6 +59,13 @@ for channel in 1 2 3; do
     [ "$l" = "${back[-1]}" ] || back+=("$l")
   done
   xdotool mouseup 1
+  # A change of level repaints only where the thumb was and is: what the screen shows must be
+  # what a full repaint draws, which xrefresh brings by covering and exposing the whole screen.
+  sleep 0.2
+  shown=$(bar_picture $((channel - 1)))
+  xrefresh
+  sleep 0.3
+  [ "$(bar_picture $((channel - 1)))" = "$shown" ] || fail "bar $channel shows a stale thumb after the drag"
   [ "${out[*]}" = "$(seq -s ' ' 0 31)" ] || fail "bar $channel, dragged right, showed: ${out[*]}"
   [ "${back[*]}" = "$(seq -s ' ' 31 -1 0)" ] || fail "bar $channel, dragged back, showed: ${back[*]}"
 
@@ -96,7 +104,6 @@ for point in "1 1" "24 8" "44 4" "48 8" "48 16" "0 16"; do
 done
 
 # The focus mark: each bar looks different with the focus than without it.
-bar_picture() { import -window root -crop 65x13+$((x + 8))+$((y + bar_top[$1])) rgb:- | md5sum; }
 xdotool mousemove $((x + 140)) $((y + 44)) click 1 # the red field takes the focus
 rest
 sleep 0.2
