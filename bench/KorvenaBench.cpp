@@ -1,11 +1,11 @@
 // Korvena's speed, each figure beside its reference in the same run. The machines are shared and
 // noisy, so what counts is the ratio; the summary at the end sets each against its goal.
 #include "Unit1.h"
-#include "colormodel/Palette.h"
+#include "colormodel/PaletteField.h"
 #include "colormodel/TextForms.h"
-#include "toolkit/ColorRef.h"
-#include "toolkit/ErrorBox.h"
-#include "toolkit/Startup.h"
+#include "toolkit/controls/ErrorBox.h"
+#include "toolkit/startup/Startup.h"
+#include "toolkit/surface/ColorRef.h"
 
 #include <QApplication>
 #include <QColorDialog>

@@ -3,7 +3,7 @@
 // Korvena sets up Qt, whose only work on a move is to fill the swatch's rectangle with a color
 // taken from the pointer's place. What a move costs it, every Qt Widgets program pays: the X
 // event, the two threads that pass it on, the repaint machinery and the flush to the server.
-#include "toolkit/Startup.h"
+#include "toolkit/startup/Startup.h"
 
 #include <QApplication>
 #include <QMouseEvent>

@@ -1,10 +1,9 @@
 #include "ColorTransfer.h"
 
-#include "ScreenPortal.h"
-#include "Unit1.h"
-#include "colormodel/TextForms.h"
-#include "toolkit/ColorRef.h"
-#include "toolkit/ErrorBox.h"
+#include "platform/WindowSystem.h"
+#include "toolkit/controls/ErrorBox.h"
+#include "toolkit/surface/ColorRef.h"
+#include "toolkit/text/Latin1.h"
 
 #include <QAction>
 #include <QApplication>
@@ -23,60 +22,20 @@
 
 namespace {
 
-QString Latin1(const std::string& text) {
-    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-int CurrentWord() {
-    return ColorWord(RedLevel, GreenLevel, BlueLevel);
-}
-
-std::uint32_t CurrentScreenColor() {
-    return DisplayColor(RedLevel, GreenLevel, BlueLevel);
-}
-
-QString ItemText(ColorTransfer::Item item, bool hex) {
-    const int word = CurrentWord();
-    const std::uint32_t screen = CurrentScreenColor();
-    switch (item) {
-    case ColorTransfer::CopyShown:
-        return Latin1(WordText(word, hex));
-    case ColorTransfer::CopyOther:
-        return Latin1(WordText(word, !hex));
-    case ColorTransfer::CopyLiteral:
-        return QStringLiteral("0x%1")
-            .arg(word, 4, 16, QLatin1Char('0'))
-            .toUpper()
-            .replace(QLatin1String("0X"), QLatin1String("0x"));
-    case ColorTransfer::CopyLevels:
-        return QStringLiteral("%1, %2, %3").arg(RedLevel).arg(GreenLevel).arg(BlueLevel);
-    case ColorTransfer::CopyScreen:
-        return QStringLiteral("#%1")
-            .arg(ToQRgb(screen) & 0xFFFFFF, 6, 16, QLatin1Char('0'))
-            .toUpper();
-    case ColorTransfer::PasteColor:
-    case ColorTransfer::Pick:
-        break;
-    }
-    return {};
+ColorForm FormOf(ColorTransfer::Item item) {
+    static_assert(static_cast<int>(ColorForm::ShownWord) == ColorTransfer::CopyShown &&
+                  static_cast<int>(ColorForm::ScreenColor) == ColorTransfer::CopyScreen);
+    return static_cast<ColorForm>(item);
 }
 
 const QKeySequence kPickKeys(Qt::CTRL | Qt::SHIFT | Qt::Key_P);
 
-bool OnWayland() {
-    return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
-}
-
 } // namespace
 
-ColorTransfer::ColorTransfer(TForm1& form) : QObject(&form), form_(form) {
-    if (OnWayland()) {
-        // No Wayland client may read the screen; the desktop portal may pick for it.
-        // Whether one runs is asked the first time it could be used, not while the window opens.
-        portal_ = new ScreenPortal(this);
-    }
-    form.setAcceptDrops(true);
-    form.installEventFilter(this);
+ColorTransfer::ColorTransfer(QWidget& window, QWidget& swatch, ColorPort& port)
+    : QObject(&window), window_(window), swatch_(swatch), port_(port) {
+    window.setAcceptDrops(true);
+    window.installEventFilter(this);
 }
 
 QAction* ColorTransfer::Action(Item item) {
@@ -87,7 +46,7 @@ QAction* ColorTransfer::Action(Item item) {
 QMenu& ColorTransfer::Menu() {
     if (menu_)
         return *menu_;
-    menu_ = new QMenu(&form_);
+    menu_ = new QMenu(&window_);
     menu_->setAccessibleName(QStringLiteral("Color"));
     for (int i = CopyShown; i <= CopyScreen; ++i) {
         const auto item = static_cast<Item>(i);
@@ -113,26 +72,25 @@ void ColorTransfer::Paste() {
         TakeMimeData(*data);
 }
 
-// Whether a pick can be had: always on X11; on Wayland when a portal answers.
 bool ColorTransfer::CanPick() {
-    if (!portal_)
-        return true;
-    if (!portalChecked_) {
-        portalChecked_ = true;
-        portalAnswers_ = ScreenPortal::Available();
-    }
-    return portalAnswers_;
+    return CurrentWindowSystem().Pick().Offered() != ScreenPick::Way::None;
+}
+
+QString ColorTransfer::ItemText(Item item) const {
+    return Latin1(FormatColor(FormOf(item), port_.Color(), port_.HexShown()));
 }
 
 void ColorTransfer::UpdateItems() {
-    const bool hex = form_.CheckBox1->isChecked();
     for (int i = CopyShown; i <= CopyScreen; ++i)
         Action(static_cast<Item>(i))
-            ->setText(QStringLiteral("Copy %1").arg(ItemText(static_cast<Item>(i), hex)));
+            ->setText(
+                Latin1(MenuLabel(FormOf(static_cast<Item>(i)), port_.Color(), port_.HexShown())));
     QAction* pick = Action(Pick);
     pick->setEnabled(CanPick());
-    pick->setText(pick->isEnabled() ? QStringLiteral("Pick from screen")
-                                    : QStringLiteral("Pick from screen (needs a desktop portal)"));
+    pick->setText(
+        pick->isEnabled()
+            ? QStringLiteral("Pick from screen")
+            : QStringLiteral("Pick from screen (%1)").arg(CurrentWindowSystem().Pick().Missing()));
 }
 
 bool ColorTransfer::TakeKey(QKeyEvent& key) {
@@ -151,7 +109,7 @@ bool ColorTransfer::TakeKey(QKeyEvent& key) {
             QContextMenuEvent menu(QContextMenuEvent::Keyboard, at, field->mapToGlobal(at));
             QCoreApplication::sendEvent(field, &menu);
         } else {
-            ShowMenu(form_.mapToGlobal(form_.Memo1->geometry().center()));
+            ShowMenu(window_.mapToGlobal(swatch_.geometry().center()));
         }
     } else {
         return false;
@@ -165,14 +123,11 @@ void ColorTransfer::ShowMenu(const QPoint& global) {
 }
 
 void ColorTransfer::Copy(Item item) {
-    QGuiApplication::clipboard()->setText(ItemText(item, form_.CheckBox1->isChecked()));
+    QGuiApplication::clipboard()->setText(ItemText(item));
 }
 
-void ColorTransfer::SetLevels(Levels levels) {
-    RedLevel = levels.red;
-    GreenLevel = levels.green;
-    BlueLevel = levels.blue;
-    form_.ChangeColor();
+void ColorTransfer::TakeScreenColor(const QColor& color) {
+    port_.SetColor(LevelsFromPixel(FromQRgb(color.rgb())), ColorPort::Hex::Keep);
 }
 
 void ColorTransfer::TakeText(const QString& text) {
@@ -180,18 +135,12 @@ void ColorTransfer::TakeText(const QString& text) {
     const ColorText color =
         ParseColorText(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
     switch (color.kind) {
-    case ColorText::Kind::Word: {
-        const Levels l = SplitWord(color.word);
-        RedLevel = l.red;
-        GreenLevel = l.green;
-        BlueLevel = l.blue;
-        // As "New " does: a change of state runs CheckBox1Click, and so ChangeColor, at once.
-        form_.CheckBox1->setChecked(color.hex);
-        form_.ChangeColor();
+    case ColorText::Kind::Word:
+        // As "New " sets it, Hex with it.
+        port_.SetColor(SplitWord(color.word), color.hex ? ColorPort::Hex::On : ColorPort::Hex::Off);
         break;
-    }
     case ColorText::Kind::Screen:
-        SetLevels(color.levels);
+        port_.SetColor(color.levels, ColorPort::Hex::Keep);
         break;
     case ColorText::Kind::OutOfRange:
         break;
@@ -205,7 +154,7 @@ void ColorTransfer::TakeMimeData(const QMimeData& data) {
     if (data.hasColor()) {
         const QColor color = qvariant_cast<QColor>(data.colorData());
         if (color.isValid()) {
-            SetLevels(LevelsFromPixel(FromQRgb(color.rgb())));
+            TakeScreenColor(color);
             return;
         }
     }
@@ -214,12 +163,14 @@ void ColorTransfer::TakeMimeData(const QMimeData& data) {
 
 void ColorTransfer::StartDrag() {
     auto* data = new QMimeData;
-    data->setText(ItemText(CopyShown, form_.CheckBox1->isChecked()));
-    data->setColorData(ToQColor(CurrentScreenColor()));
-    auto* drag = new QDrag(&form_);
+    const Levels color = port_.Color();
+    const QColor screen = ToQColor(DisplayColor(color.red, color.green, color.blue));
+    data->setText(ItemText(CopyShown));
+    data->setColorData(screen);
+    auto* drag = new QDrag(&window_);
     drag->setMimeData(data);
     QPixmap face(16, 16);
-    face.fill(ToQColor(CurrentScreenColor()));
+    face.fill(screen);
     drag->setPixmap(face);
     drag->exec(Qt::CopyAction);
 }
@@ -227,42 +178,39 @@ void ColorTransfer::StartDrag() {
 void ColorTransfer::StartPick() {
     if (picking_)
         return;
-    if (!CanPick())
+    ScreenPick& pick = CurrentWindowSystem().Pick();
+    switch (pick.Offered()) {
+    case ScreenPick::Way::None:
         return;
-    if (portal_) {
-        portal_->Pick(
-            [this](const QColor& color) { SetLevels(LevelsFromPixel(FromQRgb(color.rgb()))); });
+    case ScreenPick::Way::Ask:
+        pick.Ask([this](const QColor& color) { TakeScreenColor(color); });
         return;
+    case ScreenPick::Way::Follow:
+        break;
     }
     picking_ = true;
-    beforePick_ = {RedLevel, GreenLevel, BlueLevel};
+    beforePick_ = port_.Color();
     // The whole screen's pointer and keys come to the window until the pick ends.
-    form_.grabMouse(Qt::CrossCursor);
-    form_.grabKeyboard();
+    window_.grabMouse(Qt::CrossCursor);
+    window_.grabKeyboard();
     PickAt(QCursor::pos());
 }
 
 void ColorTransfer::PickAt(const QPoint& global) {
-    QScreen* screen = QGuiApplication::screenAt(global);
-    if (!screen)
-        return;
-    const QPoint at = global - screen->geometry().topLeft();
-    const QImage pixel = screen->grabWindow(0, at.x(), at.y(), 1, 1).toImage();
-    if (pixel.isNull())
-        return;
-    SetLevels(LevelsFromPixel(FromQRgb(pixel.pixel(0, 0))));
+    if (const std::optional<QRgb> pixel = CurrentWindowSystem().Pick().PixelAt(global))
+        port_.SetColor(LevelsFromPixel(FromQRgb(*pixel)), ColorPort::Hex::Keep);
 }
 
 void ColorTransfer::EndPick(bool keep) {
     picking_ = false;
-    form_.releaseKeyboard();
-    form_.releaseMouse();
+    window_.releaseKeyboard();
+    window_.releaseMouse();
     if (!keep)
-        SetLevels(beforePick_);
+        port_.SetColor(beforePick_, ColorPort::Hex::Keep);
 }
 
 bool ColorTransfer::eventFilter(QObject* watched, QEvent* event) {
-    if (watched != &form_)
+    if (watched != &window_)
         return false;
     const auto type = event->type();
     if (picking_) {
@@ -291,18 +239,17 @@ bool ColorTransfer::eventFilter(QObject* watched, QEvent* event) {
         return TakeKey(*static_cast<QKeyEvent*>(event));
     case QEvent::ContextMenu: {
         auto* menu = static_cast<QContextMenuEvent*>(event);
-        if (menu->reason() == QContextMenuEvent::Mouse &&
-            !form_.Memo1->geometry().contains(menu->pos()))
+        if (menu->reason() == QContextMenuEvent::Mouse && !swatch_.geometry().contains(menu->pos()))
             return false;
         ShowMenu(menu->reason() == QContextMenuEvent::Mouse
                      ? menu->globalPos()
-                     : form_.mapToGlobal(form_.Memo1->geometry().center()));
+                     : window_.mapToGlobal(swatch_.geometry().center()));
         return true;
     }
     case QEvent::MouseButtonPress: {
         const auto* mouse = static_cast<QMouseEvent*>(event);
         pressed_ = mouse->button() == Qt::LeftButton &&
-                   form_.Memo1->geometry().contains(mouse->position().toPoint());
+                   swatch_.geometry().contains(mouse->position().toPoint());
         pressAt_ = mouse->position().toPoint();
         return false;
     }
@@ -339,7 +286,7 @@ bool ColorTransfer::eventFilter(QObject* watched, QEvent* event) {
         drop->accept();
         QTimer::singleShot(0, this, [this, color, text] {
             if (color.isValid())
-                SetLevels(LevelsFromPixel(FromQRgb(color.rgb())));
+                TakeScreenColor(color);
             else
                 TakeText(text);
         });

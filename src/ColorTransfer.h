@@ -1,11 +1,11 @@
 // Colors in and out of the window, beside its controls: a menu on the swatch to copy the color in
 // every form, to paste one and to pick one from anywhere on the screen; the clipboard shortcuts
 // where the focus is not in a text field; dragging the color off the swatch and dropping a color
-// on the window. Every color that comes in goes to the form's levels and through ChangeColor.
+// on the window. Every color that comes in goes to the window's one way in.
 #pragma once
 
-#include "colormodel/ColorText.h"
-#include "colormodel/Levels.h"
+#include "ColorPort.h"
+#include "colormodel/ColorForms.h"
 
 #include <QObject>
 #include <QPoint>
@@ -14,16 +14,18 @@ class QAction;
 class QKeyEvent;
 class QMenu;
 class QMimeData;
-class ScreenPortal;
-class TForm1;
+class QWidget;
 
 class ColorTransfer : public QObject {
     Q_OBJECT
 
 public:
-    explicit ColorTransfer(TForm1& form);
+    // `window` is the one whose keys, drags and drops are taken; `swatch` the control of it that
+    // the menu and the drag belong to.
+    ColorTransfer(QWidget& window, QWidget& swatch, ColorPort& port);
 
-    // The menu's items, in order, for tests and for the menu itself.
+    // The menu's items, in order, for tests and for the menu itself; the copies are the first
+    // rows of the table of color forms.
     enum Item { CopyShown, CopyOther, CopyLiteral, CopyLevels, CopyScreen, PasteColor, Pick };
     QAction* Action(Item item);
     QMenu& Menu();
@@ -43,22 +45,21 @@ private:
     void Paste();
     void UpdateItems();
     void ShowMenu(const QPoint& global);
+    QString ItemText(Item item) const;
     void Copy(Item item);
     void StartPick();
     void PickAt(const QPoint& global);
     void EndPick(bool keep);
     void StartDrag();
-    void SetLevels(Levels levels);
+    void TakeScreenColor(const QColor& color);
 
-    TForm1& form_;
+    QWidget& window_;
+    QWidget& swatch_;
+    ColorPort& port_;
     QMenu* menu_ = nullptr;
-    // A left press on the swatch that may become a drag, in the form's coordinates.
+    // A left press on the swatch that may become a drag, in the window's coordinates.
     QPoint pressAt_;
     bool pressed_ = false;
     bool picking_ = false;
-    // Under Wayland, the desktop portal that picks instead.
-    ScreenPortal* portal_ = nullptr;
-    bool portalChecked_ = false;
-    bool portalAnswers_ = false;
     Levels beforePick_;
 };

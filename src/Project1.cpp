@@ -1,10 +1,7 @@
 // Korvena's entry: one application object, the one main window, the event loop.
 #include "Unit1.h"
-
-#include "toolkit/DrawnFrame.h"
-#include "toolkit/ForeignDestroy.h"
-#include "toolkit/Startup.h"
-#include "toolkit/WindowFrame.h"
+#include "platform/WindowSystem.h"
+#include "toolkit/startup/Startup.h"
 
 #include <QApplication>
 
@@ -37,11 +34,12 @@ int main(int, char** argv) {
 
     TForm1 form;
     Form1 = &form;
-    const auto frame = FrameOnWayland(form);
-    QWidget& window = frame ? static_cast<QWidget&>(*frame) : form;
+    WindowSystem& system = CurrentWindowSystem();
+    const auto frame = system.Frame(form);
+    QWidget& window = frame ? *frame : form;
     // With its window destroyed by another client, the program has nothing left to show.
-    const ForeignDestroyWatch watch(window, [] { QCoreApplication::exit(0); });
-    KeepFixedFrame(window);
+    const auto watch = system.WatchDestroy(window, [] { QCoreApplication::exit(0); });
+    system.KeepFixedFrame(window);
     window.show();
     const int code = application->exec();
     Form1 = nullptr;

@@ -2,17 +2,15 @@
 
 #include "ColorTransfer.h"
 #include "colormodel/Levels.h"
-#include "colormodel/Palette.h"
+#include "colormodel/PaletteField.h"
 #include "colormodel/TextForms.h"
-#include "toolkit/ColorRef.h"
-#include "toolkit/ControlAccessible.h"
-#include "toolkit/ControlStyle.h"
-#include "toolkit/DesignFont.h"
-#include "toolkit/ErrorBox.h"
-#include "toolkit/FieldGlyphs.h"
-#include "toolkit/Overlaps.h"
-#include "toolkit/TextInView.h"
-#include "toolkit/WindowFrame.h"
+#include "toolkit/accessibility/Accessibility.h"
+#include "toolkit/accessibility/ControlAccessible.h"
+#include "toolkit/controls/ErrorBox.h"
+#include "toolkit/surface/ColorRef.h"
+#include "toolkit/surface/Overlaps.h"
+#include "toolkit/text/DesignFont.h"
+#include "toolkit/text/Latin1.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -40,10 +38,6 @@ constexpr int kFieldTop = 130;
 // last rows lie under the status bar.
 constexpr bool InPickArea(int x, int y) {
     return x >= 1 && x <= 127 && y >= 130 && y <= 385;
-}
-
-QLatin1StringView Latin1(const std::string& text) {
-    return QLatin1StringView(text.data(), static_cast<qsizetype>(text.size()));
 }
 
 // Writes a text only when it differs, so an unchanged view raises no change event, and the
@@ -86,6 +80,7 @@ TForm1::TForm1(QWidget* parent)
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     // Before the controls exist, so that each lays out its text once, in this font.
     setFont(DesignFont(13));
+    InstallAccessibility();
     setupUi(this);
 
     setFixedSize(kClientWidth, kClientHeight);
@@ -95,15 +90,6 @@ TForm1::TForm1(QWidget* parent)
     setMouseTracking(true);
 
     Button2->setFont(DesignFont(8));
-    for (QScrollBar* bar : {ScrollBar1, ScrollBar2, ScrollBar3})
-        UseLevelScrollBar(bar);
-    UseWholeCheckBox(CheckBox1);
-    for (QLineEdit* field : {Edit1, Edit2, Edit3, Edit4})
-        UseFlatField(field);
-    KeepTextInView(Edit4);
-    // The channel fields change on every move of a pick.
-    for (QLineEdit* field : {Edit1, Edit2, Edit3})
-        DrawFieldFromGlyphs(field);
     // A press on the status bar is not a press on the field beneath it.
     StatusBar1->setAttribute(Qt::WA_NoMousePropagation);
     ReadStatusBar(*StatusBar1);
@@ -111,7 +97,7 @@ TForm1::TForm1(QWidget* parent)
     ClipCoveredControls(*this);
     ScrollBar1->setFocus(Qt::OtherFocusReason);
     // Colors in and out, beside the controls: the swatch's menu, the clipboard, drag and drop.
-    transfer_ = new ColorTransfer(*this);
+    transfer_ = new ColorTransfer(*this, *Memo1, *this);
 
     OnCreate();
 }
@@ -120,11 +106,38 @@ void TForm1::OnCreate() {
     ColorFixed = false;
 }
 
+Levels TForm1::Color() const {
+    return {RedLevel, GreenLevel, BlueLevel};
+}
+
+bool TForm1::HexShown() const {
+    return CheckBox1->isChecked();
+}
+
+void TForm1::SetColor(Levels color, Hex hex) {
+    EnterColor(color, hex, true);
+}
+
+void TForm1::EnterColor(Levels color, Hex hex, bool kept) {
+    ++entering_;
+    RedLevel = color.red;
+    GreenLevel = color.green;
+    BlueLevel = color.blue;
+    // A change of state runs CheckBox1Click, and so ChangeColor, at once.
+    if (hex != Hex::Keep)
+        CheckBox1->setChecked(hex == Hex::On);
+    ChangeColor();
+    --entering_;
+    if (kept && entering_ == 0)
+        Tell();
+}
+
 void TForm1::ChangeColor() {
     ChangeColorNesting& nesting = ChangeColorPasses();
     ++nesting.calls;
     ++nesting.depth;
     nesting.deepest = std::max(nesting.deepest, nesting.depth);
+    ++changeDepth_;
 
     const bool hex = CheckBox1->isChecked();
     Memo1->setColor(ToQColor(DisplayColor(RedLevel, GreenLevel, BlueLevel)));
@@ -140,6 +153,11 @@ void TForm1::ChangeColor() {
     ScrollBar3->setValue(BlueLevel);
 
     --nesting.depth;
+    --changeDepth_;
+    // A level control, a channel field or Hex, after its last nested pass. A color that came in
+    // whole is told of by EnterColor, once.
+    if (changeDepth_ == 0 && entering_ == 0)
+        Tell();
 }
 
 int TForm1::InputColor(QLineEdit* edit) {
@@ -226,13 +244,7 @@ void TForm1::Button2Click() {
     }
     if (*number < 0 || *number >= 32768)
         return;
-    const Levels l = SplitWord(*number);
-    RedLevel = l.red;
-    GreenLevel = l.green;
-    BlueLevel = l.blue;
-    // A change of state runs CheckBox1Click, and so ChangeColor, at once.
-    CheckBox1->setChecked(text.startsWith(QLatin1Char('$')));
-    ChangeColor();
+    SetColor(SplitWord(*number), text.startsWith(QLatin1Char('$')) ? Hex::On : Hex::Off);
 }
 
 void TForm1::Korvena() {
@@ -259,11 +271,8 @@ void TForm1::GetColor(Qt::KeyboardModifiers, int x, int y) {
     // current one rather than turning it black.
     if (pixel == PixelSurface::kNoPixel)
         return;
-    const Levels l = LevelsFromPixel(pixel);
-    RedLevel = l.red;
-    GreenLevel = l.green;
-    BlueLevel = l.blue;
-    ChangeColor();
+    // A hover shows a color; only a click that fixes it keeps it.
+    EnterColor(LevelsFromPixel(pixel), Hex::Keep, false);
 }
 
 void TForm1::Fix(Qt::MouseButton, Qt::KeyboardModifiers, int x, int y) {
@@ -272,6 +281,9 @@ void TForm1::Fix(Qt::MouseButton, Qt::KeyboardModifiers, int x, int y) {
     ColorFixed = !ColorFixed;
     StatusBar1->showMessage(ColorFixed ? QStringLiteral("Fixed Color")
                                        : QStringLiteral("Flexible Color"));
+    // The click keeps the color the field showed.
+    if (ColorFixed)
+        Tell();
 }
 
 void TForm1::paintEvent(QPaintEvent* event) {

@@ -1,8 +1,9 @@
 // The main window TForm1, its handlers, and the unit-level color state every handler shares.
 #pragma once
 
-#include "toolkit/ExactPointer.h"
-#include "toolkit/PixelSurface.h"
+#include "ColorPort.h"
+#include "toolkit/surface/ExactPointer.h"
+#include "toolkit/surface/PixelSurface.h"
 #include "ui_Unit1.h"
 
 #include <QWidget>
@@ -10,11 +11,16 @@
 class ColorTransfer;
 class QLineEdit;
 
-class TForm1 : public QWidget, public Ui_TForm1 {
+class TForm1 : public QWidget, public Ui_TForm1, public ColorPort {
     Q_OBJECT
 
 public:
     explicit TForm1(QWidget* parent = nullptr);
+
+    // The one way in for a whole color, and what it reads of the window.
+    Levels Color() const override;
+    bool HexShown() const override;
+    void SetColor(Levels color, Hex hex) override;
 
     void ChangeColor();
     int InputColor(QLineEdit* edit);
@@ -45,16 +51,20 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
 
 private:
+    // Where every whole color comes in: the levels, then Hex where the color says, then every
+    // view. `kept` is false for the flexible field's hover, which listeners do not hear.
+    void EnterColor(Levels color, Hex hex, bool kept);
     QPoint ClientPixel(const QMouseEvent* event) const;
 
     PixelSurface surface_;
     ExactPointer* pointer_;
     ColorTransfer* transfer_ = nullptr;
     bool fieldOnSurface_ = false;
+    // How deep ChangeColor and EnterColor are running, so that listeners hear once, after the
+    // outermost pass of one user action.
+    int changeDepth_ = 0;
+    int entering_ = 0;
 };
-
-// What the error box says of text that is not a number, wherever it was given.
-inline const QString kNotANumber = QStringLiteral("Please Input Number!");
 
 // InputColor's answer when the text gives no usable level.
 inline constexpr int NoLevel = 32;

@@ -25,23 +25,13 @@ std::string Hex(std::uint32_t value, int minDigits) {
     return std::string(out, buffer + sizeof buffer);
 }
 
-int HexDigitValue(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return -1;
-}
-
 std::optional<std::int32_t> ParseHex(std::string_view digits) {
     if (digits.empty())
         return std::nullopt;
     std::uint32_t value = 0;
     int significant = 0;
     for (const char c : digits) {
-        const int d = HexDigitValue(c);
+        const int d = HexDigit(c);
         if (d < 0)
             return std::nullopt;
         if (significant > 0 || d != 0)

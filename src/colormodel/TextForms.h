@@ -16,3 +16,14 @@ std::string WordText(int word, bool hex);
 // in -2147483647..2147483647; up to eight significant hex digits, 80000000 and above coming back
 // negative with the same bits. nullopt is the conversion error: the text is not a number.
 std::optional<std::int32_t> ParseNumber(std::string_view text);
+
+// The value of a hex digit of either case, or -1 for any other character.
+constexpr int HexDigit(char c) {
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    return -1;
+}

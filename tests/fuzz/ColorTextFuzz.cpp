@@ -1,7 +1,7 @@
 // Differential fuzz target: ParseColorText against a reference that recognises each form with a
 // regular expression and converts with the standard library; words go through ParseNumber, which
 // has a differential fuzzer of its own.
-#include "colormodel/ColorText.h"
+#include "colormodel/ColorForms.h"
 #include "colormodel/TextForms.h"
 
 #include <cstdio>

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "Unit1.h"
-#include "toolkit/ErrorBox.h"
+#include "toolkit/controls/ErrorBox.h"
 
 #include <QApplication>
 #include <QTest>

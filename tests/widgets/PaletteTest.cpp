@@ -1,8 +1,8 @@
 // The palette field: what is painted, what the pointer picks, and the freeze, with real mouse
 // events delivered through the window.
-#include "colormodel/Palette.h"
 #include "FormHarness.h"
-#include "toolkit/ColorRef.h"
+#include "colormodel/PaletteField.h"
+#include "toolkit/surface/ColorRef.h"
 
 #include <QSignalSpy>
 

@@ -2,8 +2,8 @@
 // and the pointer picks exactly the color the screen shows under it. Run at 2 and at 1.5.
 #include "FormHarness.h"
 #include "colormodel/Levels.h"
-#include "colormodel/Palette.h"
-#include "toolkit/ColorRef.h"
+#include "colormodel/PaletteField.h"
+#include "toolkit/surface/ColorRef.h"
 
 #include <QMouseEvent>
 #include <QtMath>

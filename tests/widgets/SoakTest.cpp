@@ -5,7 +5,7 @@
 // and KORVENA_SOAK_SEED make it longer or different. A failure prints the seed and a shortened
 // list of actions that reproduces it on a fresh form.
 #include "FormHarness.h"
-#include "colormodel/ColorText.h"
+#include "colormodel/ColorForms.h"
 #include "colormodel/Levels.h"
 #include "colormodel/TextForms.h"
 

@@ -37,7 +37,8 @@ private slots:
         QCOMPARE(h.SwatchColor(), QColor(Qt::white));
         QCOMPARE(h.SwatchOnScreen(), QColor(Qt::white));
         QCOMPARE(h.Word(), QStringLiteral("0"));
-        for (const QLineEdit* edit : {f.Edit1, f.Edit2, f.Edit3, f.Edit4})
+        for (const QLineEdit* edit :
+             std::initializer_list<const QLineEdit*>{f.Edit1, f.Edit2, f.Edit3, f.Edit4})
             QCOMPARE(edit->text(), QStringLiteral("0"));
         QCOMPARE(f.StatusBar1->currentMessage(), QStringLiteral("Flexible Color"));
         QVERIFY(!f.CheckBox1->isChecked());
@@ -90,7 +91,8 @@ private slots:
         QCOMPARE(shot.pixelColor(f.CheckBox1->geometry().bottomRight() - QPoint(1, 1)),
                  QColor(Qt::black));
         QCOMPARE(f.CheckBox1->palette().color(QPalette::WindowText), QColor(192, 192, 192));
-        for (const QLineEdit* edit : {f.Edit1, f.Edit2, f.Edit3, f.Edit4}) {
+        for (const QLineEdit* edit :
+             std::initializer_list<const QLineEdit*>{f.Edit1, f.Edit2, f.Edit3, f.Edit4}) {
             QCOMPARE(edit->palette().color(QPalette::Base), QColor(Qt::black));
             QCOMPARE(edit->palette().color(QPalette::Text), QColor(192, 192, 192));
             QCOMPARE(shot.pixelColor(edit->geometry().topLeft() + QPoint(20, 18)),

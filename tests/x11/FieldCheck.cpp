@@ -1,6 +1,6 @@
 // field-check SCREENSHOT.png LEFT TOP: checks that the screenshot shows the whole visible palette
 // field, every pixel the screen color of its levels, with the window's client area at LEFT, TOP.
-#include "colormodel/Palette.h"
+#include "colormodel/PaletteField.h"
 
 #include <QImage>
 

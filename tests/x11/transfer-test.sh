@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
-# transfer-test.sh KORVENA CLOSE_WINDOW: colors in and out of the real window through the X
+# transfer-test.sh KORVENA CLOSE_WINDOW [pick|no-pick]: colors in and out of the real window through the X
 # server, as another program meets them: the clipboard read and written with xclip, the swatch's
 # menu opened by a right click and by the Menu key, Ctrl+C and Ctrl+V, drag and drop with another
-# Qt program (dnd-peer), and the pick from the screen over the root window painted a known color.
+# Qt program (dnd-peer), and the pick from the screen over the root window painted a known color;
+# with no-pick, a build without the X11 pieces, that the pick's keys leave the pointer alone.
 set -euo pipefail
 here=$(dirname "$0")
-exe=$1 close=$2
+exe=$1 close=$2 pick=${3:-pick}
 source "$here/lib.sh"
 peer_out=$(mktemp)
 trap 'rm -f "$SHOT" "$peer_out"; pkill -f "dnd-peer" 2>/dev/null || true' EXIT
@@ -119,9 +120,26 @@ xdotool mouseup 1
 timeout 5 tail -s 0.05 --pid="$peer" -f /dev/null || fail "the drag did not end"
 expect_swatch 200,96,48 "a drop of '#C86432'"
 
+xsetroot -solid '#3060A0'
+if [ "$pick" = no-pick ]; then
+  # Nothing is grabbed, nothing is read: the pointer over the root changes nothing, and the
+  # window's keys still work.
+  xdotool key ctrl+shift+p
+  sleep 0.3
+  xdotool mousemove 40 500
+  sleep 0.3
+  expect_swatch 200,96,48 "Ctrl+Shift+P where no pick is offered"
+  rest
+  clip_in '$7FFF'
+  xdotool key ctrl+v
+  expect_swatch 248,248,248 "Ctrl+V after Ctrl+Shift+P where no pick is offered"
+  close_korvena "$close"
+  echo "transfer test passed (no screen pick in this build)"
+  exit 0
+fi
+
 # The pick from the screen, over the root window painted a known color: a click takes it,
 # Escape puts the color from before back.
-xsetroot -solid '#3060A0'
 pick_round() { # END_KEY_OR_CLICK EXPECTED_AFTER
   xdotool mousemove $((x + 30)) $((y + 20)) click 3
   sleep 0.3

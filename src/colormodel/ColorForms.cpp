@@ -1,0 +1,207 @@
+#include "ColorForms.h"
+
+#include "TextForms.h"
+
+#include <array>
+#include <cstdint>
+
+namespace {
+
+constexpr char kUpperHex[] = "0123456789ABCDEF";
+
+constexpr bool IsSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
+constexpr char Lower(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+void AppendHex(std::string& out, unsigned value, int digits) {
+    for (int shift = 4 * (digits - 1); shift >= 0; shift -= 4)
+        out += kUpperHex[(value >> shift) & 0xF];
+}
+
+int WordOf(Levels l) {
+    return ColorWord(l.red, l.green, l.blue);
+}
+
+ColorText Screen(int red, int green, int blue) {
+    ColorText color;
+    color.kind = ColorText::Kind::Screen;
+    color.levels = {red / 8, green / 8, blue / 8};
+    return color;
+}
+
+ColorText Word(std::int64_t value, bool hex) {
+    ColorText color;
+    if (value < 0 || value > 32767) {
+        color.kind = ColorText::Kind::OutOfRange;
+        return color;
+    }
+    color.kind = ColorText::Kind::Word;
+    color.word = static_cast<int>(value);
+    color.hex = hex;
+    return color;
+}
+
+// Writers.
+
+std::string ShownWordText(Levels color, bool hex) {
+    return WordText(WordOf(color), hex);
+}
+
+std::string OtherWordText(Levels color, bool hex) {
+    return WordText(WordOf(color), !hex);
+}
+
+std::string CLiteralText(Levels color, bool) {
+    std::string text = "0x";
+    AppendHex(text, static_cast<unsigned>(WordOf(color)), 4);
+    return text;
+}
+
+std::string LevelListText(Levels color, bool) {
+    return std::to_string(color.red) + ", " + std::to_string(color.green) + ", " +
+           std::to_string(color.blue);
+}
+
+std::string ScreenColorText(Levels color, bool) {
+    std::string text = "#";
+    for (const int level : {color.red, color.green, color.blue})
+        AppendHex(text, static_cast<unsigned>(level * 8), 2);
+    return text;
+}
+
+// Readers, each of a text already trimmed.
+
+std::optional<ColorText> ReadWord(std::string_view text) {
+    const std::optional<std::int32_t> number = ParseNumber(text);
+    if (!number)
+        return std::nullopt;
+    return Word(*number, text.front() == '$');
+}
+
+std::optional<ColorText> ReadCLiteral(std::string_view text) {
+    if (text.size() < 3 || text[0] != '0' || Lower(text[1]) != 'x')
+        return std::nullopt;
+    std::int64_t value = 0;
+    for (const char c : text.substr(2)) {
+        const int d = HexDigit(c);
+        if (d < 0)
+            return std::nullopt;
+        // Past the words' range the value only needs to stay past it.
+        value = value > 0xFFFF ? value : value * 16 + d;
+    }
+    return Word(value, true);
+}
+
+// #RRGGBB, or with `digits` 1, #RGB.
+std::optional<ColorText> ReadHash(std::string_view text, std::size_t digits) {
+    if (text.size() != 1 + 3 * digits || text.front() != '#')
+        return std::nullopt;
+    int bytes[3];
+    for (std::size_t i = 0; i < 3; ++i) {
+        int value = 0;
+        for (std::size_t d = 0; d < digits; ++d) {
+            const int digit = HexDigit(text[1 + i * digits + d]);
+            if (digit < 0)
+                return std::nullopt;
+            value = value * 16 + digit;
+        }
+        bytes[i] = digits == 1 ? value * 17 : value;
+    }
+    return Screen(bytes[0], bytes[1], bytes[2]);
+}
+
+std::optional<ColorText> ReadScreenColor(std::string_view text) {
+    return ReadHash(text, 2);
+}
+
+std::optional<ColorText> ReadShortScreen(std::string_view text) {
+    return ReadHash(text, 1);
+}
+
+// rgb(r, g, b): three decimal bytes, spaces allowed around each.
+std::optional<ColorText> ReadRgbFunction(std::string_view text) {
+    if (text.size() < 5 || Lower(text[0]) != 'r' || Lower(text[1]) != 'g' ||
+        Lower(text[2]) != 'b' || text[3] != '(' || text.back() != ')')
+        return std::nullopt;
+    std::string_view inside = text.substr(4, text.size() - 5);
+    int bytes[3];
+    for (int i = 0; i < 3; ++i) {
+        std::size_t at = 0;
+        while (at < inside.size() && IsSpace(inside[at]))
+            ++at;
+        int value = 0;
+        std::size_t digits = 0;
+        while (at < inside.size() && inside[at] >= '0' && inside[at] <= '9' && digits < 4) {
+            value = value * 10 + (inside[at] - '0');
+            ++at;
+            ++digits;
+        }
+        if (digits == 0 || digits > 3 || value > 255)
+            return std::nullopt;
+        while (at < inside.size() && IsSpace(inside[at]))
+            ++at;
+        if (i < 2) {
+            if (at >= inside.size() || inside[at] != ',')
+                return std::nullopt;
+            ++at;
+        } else if (at != inside.size()) {
+            return std::nullopt;
+        }
+        bytes[i] = value;
+        inside.remove_prefix(at);
+    }
+    return Screen(bytes[0], bytes[1], bytes[2]);
+}
+
+constexpr std::array kRows{
+    ColorFormRow{ColorForm::ShownWord, "Copy {}", ShownWordText, ReadWord},
+    ColorFormRow{ColorForm::OtherWord, "Copy {}", OtherWordText, nullptr},
+    ColorFormRow{ColorForm::CLiteral, "Copy {}", CLiteralText, ReadCLiteral},
+    ColorFormRow{ColorForm::LevelList, "Copy {}", LevelListText, nullptr},
+    ColorFormRow{ColorForm::ScreenColor, "Copy {}", ScreenColorText, ReadScreenColor},
+    ColorFormRow{ColorForm::ShortScreen, "", nullptr, ReadShortScreen},
+    ColorFormRow{ColorForm::RgbFunction, "", nullptr, ReadRgbFunction},
+};
+
+} // namespace
+
+std::span<const ColorFormRow> ColorForms() {
+    return kRows;
+}
+
+const ColorFormRow& Row(ColorForm form) {
+    for (const ColorFormRow& row : kRows)
+        if (row.form == form)
+            return row;
+    return kRows.front();
+}
+
+std::string FormatColor(ColorForm form, Levels color, bool hex) {
+    const ColorFormRow& row = Row(form);
+    return row.format ? row.format(color, hex) : std::string();
+}
+
+std::string MenuLabel(ColorForm form, Levels color, bool hex) {
+    std::string label(Row(form).menuLabel);
+    if (const auto at = label.find("{}"); at != std::string::npos)
+        label.replace(at, 2, FormatColor(form, color, hex));
+    return label;
+}
+
+ColorText ParseColorText(std::string_view text) {
+    while (!text.empty() && IsSpace(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && IsSpace(text.back()))
+        text.remove_suffix(1);
+    if (text.empty())
+        return {};
+    for (const ColorFormRow& row : kRows)
+        if (row.parse)
+            if (const std::optional<ColorText> color = row.parse(text))
+                return *color;
+    return {};
+}

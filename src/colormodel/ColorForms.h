@@ -1,0 +1,62 @@
+// Every text form a color takes on its way in and out of the program, as one table: the forms
+// the swatch's menu copies and those a paste or a drop is read in. A row may only write (the
+// levels, the word in the other mode) or only read (#RGB, rgb()); writing and reading a row that
+// does both round-trips every color.
+#pragma once
+
+#include "Levels.h"
+
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+// A color read from text.
+struct ColorText {
+    enum class Kind {
+        Word,       // a word 0-32767: `word`, and `hex` when it was written with "$" or "0x"
+        Screen,     // a 24-bit color: `levels`, each byte / 8, as a screen pixel is read back
+        OutOfRange, // a number, but no word: ignored, as the word entry ignores it
+        NotAColor,  // none of the forms
+    };
+    Kind kind = Kind::NotAColor;
+    int word = 0;
+    bool hex = false;
+    Levels levels{};
+
+    friend bool operator==(const ColorText&, const ColorText&) = default;
+};
+
+enum class ColorForm {
+    ShownWord,   // $7FFF or 32767, as the window shows it; read in the word entry's syntax
+    OtherWord,   // the word in the mode the window does not show
+    CLiteral,    // 0x7FFF
+    LevelList,   // 31, 31, 31
+    ScreenColor, // #F8F8F8
+    ShortScreen, // #FFF, read only
+    RgbFunction, // rgb(248, 248, 248), read only
+};
+
+struct ColorFormRow {
+    ColorForm form;
+    // The menu item that copies this form, "{}" standing for the text it copies; empty where
+    // the form is only read.
+    std::string_view menuLabel;
+    // The color in this form while the window shows hex (or decimal); null where only read.
+    std::string (*format)(Levels color, bool hex);
+    // The whole of a trimmed text read as this form; nullopt where the text is not of this form.
+    // Null where the form is only written.
+    std::optional<ColorText> (*parse)(std::string_view text);
+};
+
+// The rows in the menu's order, the forms only read after them.
+std::span<const ColorFormRow> ColorForms();
+const ColorFormRow& Row(ColorForm form);
+
+// What the form's menu item says, and what it copies.
+std::string MenuLabel(ColorForm form, Levels color, bool hex);
+std::string FormatColor(ColorForm form, Levels color, bool hex);
+
+// Spaces, tabs and line ends around the text are dropped first; then the whole of it must be
+// one of the forms the table reads. Hex digits may be of either case; "rgb" and "0x" too.
+ColorText ParseColorText(std::string_view text);

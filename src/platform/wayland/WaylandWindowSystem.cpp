@@ -1,0 +1,32 @@
+#include "WaylandWindowSystem.h"
+
+#include "DrawnFrame.h"
+#include "ScreenPortal.h"
+#include "platform/FixedState.h"
+
+PortalPick::PortalPick() : portal_(std::make_unique<ScreenPortal>(nullptr)) {}
+
+PortalPick::~PortalPick() = default;
+
+ScreenPick::Way PortalPick::Offered() {
+    if (!checked_) {
+        checked_ = true;
+        answers_ = ScreenPortal::Available();
+    }
+    return answers_ ? Way::Ask : Way::None;
+}
+
+void PortalPick::Ask(std::function<void(const QColor& color)> picked) {
+    portal_->Pick(std::move(picked));
+}
+
+std::unique_ptr<QWidget> WaylandWindowSystem::Frame(QWidget& window) {
+    return std::make_unique<DrawnFrame>(window);
+}
+
+void WaylandWindowSystem::KeepFixedFrame(QWidget& window) {
+    // A request to maximize, go full screen or minimize is undone at once, so that the
+    // compositor never sizes the window otherwise than it is and the window never goes out of
+    // reach.
+    KeepPlainState(window, true);
+}

@@ -1,0 +1,34 @@
+// The Wayland system: a frame the program draws itself, a window kept in its one state, and the
+// desktop portal's color pick, where no client may read another's pixels.
+#pragma once
+
+#include "platform/WindowSystem.h"
+
+class ScreenPortal;
+
+class PortalPick : public ScreenPick {
+public:
+    PortalPick();
+    ~PortalPick() override;
+
+    Way Offered() override;
+    QString Missing() const override { return QStringLiteral("needs a desktop portal"); }
+    void Ask(std::function<void(const QColor& color)> picked) override;
+
+private:
+    std::unique_ptr<ScreenPortal> portal_;
+    // Whether a portal answers is asked the first time it could be used, not while the window
+    // opens.
+    bool checked_ = false;
+    bool answers_ = false;
+};
+
+class WaylandWindowSystem : public WindowSystem {
+public:
+    std::unique_ptr<QWidget> Frame(QWidget& window) override;
+    void KeepFixedFrame(QWidget& window) override;
+    ScreenPick& Pick() override { return pick_; }
+
+private:
+    PortalPick pick_;
+};

@@ -1,0 +1,34 @@
+#include "MotifHints.h"
+
+#include <array>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+// The Motif window manager hints, as window managers read them from _MOTIF_WM_HINTS.
+constexpr std::uint32_t kHintsFunctions = 1u << 0;
+constexpr std::uint32_t kHintsDecorations = 1u << 1;
+constexpr std::uint32_t kFunctionMove = 1u << 2;
+constexpr std::uint32_t kFunctionClose = 1u << 5;
+constexpr std::uint32_t kDecorationBorder = 1u << 1;
+constexpr std::uint32_t kDecorationTitle = 1u << 3;
+constexpr std::uint32_t kDecorationMenu = 1u << 4;
+
+} // namespace
+
+void SetMoveAndCloseHints(xcb_connection_t* connection, xcb_window_t window) {
+    const char name[] = "_MOTIF_WM_HINTS";
+    xcb_intern_atom_reply_t* atom = xcb_intern_atom_reply(
+        connection, xcb_intern_atom(connection, 0, std::strlen(name), name), nullptr);
+    if (!atom)
+        return;
+    const std::array<std::uint32_t, 5> hints{
+        kHintsFunctions | kHintsDecorations, kFunctionMove | kFunctionClose,
+        kDecorationBorder | kDecorationTitle | kDecorationMenu, 0, 0};
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, atom->atom, atom->atom, 32,
+                        hints.size(), hints.data());
+    xcb_flush(connection);
+    std::free(atom);
+}

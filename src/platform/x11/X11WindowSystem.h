@@ -1,0 +1,21 @@
+// The X11 system: Motif hints for the frame, the destruction of a window by another client, and
+// a pick that reads the screen under the pointer from the X server.
+#pragma once
+
+#include "platform/WindowSystem.h"
+
+class X11ScreenPick : public ScreenPick {
+public:
+    Way Offered() override { return Way::Follow; }
+    std::optional<QRgb> PixelAt(const QPoint& global) override;
+};
+
+class X11WindowSystem : public WindowSystem {
+public:
+    void KeepFixedFrame(QWidget& window) override;
+    std::unique_ptr<Watch> WatchDestroy(QWidget& window, std::function<void()> gone) override;
+    ScreenPick& Pick() override { return pick_; }
+
+private:
+    X11ScreenPick pick_;
+};

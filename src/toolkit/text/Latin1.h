@@ -1,0 +1,10 @@
+// The program's own texts, made by the color model as plain ASCII, as Qt strings.
+#pragma once
+
+#include <QLatin1StringView>
+
+#include <string>
+
+inline QLatin1StringView Latin1(const std::string& text) {
+    return QLatin1StringView(text.data(), static_cast<qsizetype>(text.size()));
+}
