@@ -1,6 +1,6 @@
 #include "ColorTransfer.h"
 
-#include "platform/WindowSystem.h"
+#include "platform/CurrentWindowSystem.h"
 #include "toolkit/controls/ErrorBox.h"
 #include "toolkit/surface/ColorRef.h"
 #include "toolkit/text/Latin1.h"

@@ -1,6 +1,6 @@
 // Korvena's entry: one application object, the one main window, the event loop.
 #include "Unit1.h"
-#include "platform/WindowSystem.h"
+#include "platform/CurrentWindowSystem.h"
 #include "toolkit/startup/Startup.h"
 
 #include <QApplication>

@@ -1,8 +1,8 @@
 // What the window system under Qt offers beyond Qt itself, behind one interface: a frame that
 // offers no more than a window of one size can do, the news that another client destroyed a
 // window, and a pick of a color anywhere on the screen. Each system has its folder (x11/,
-// wayland/), built where CMake's KORVENA_X11 and KORVENA_WAYLAND say; WindowSystem.cpp is the
-// one place that asks Qt which platform runs. Where no folder serves the platform, the program
+// wayland/), built where CMake's KORVENA_X11 and KORVENA_WAYLAND say; CurrentWindowSystem.cpp is
+// the one place that asks Qt which platform runs. Where no folder serves the platform, the program
 // runs with what Qt alone gives, and says what it then cannot do.
 #pragma once
 
@@ -67,6 +67,3 @@ public:
 private:
     ScreenPick none_;
 };
-
-// The system the application runs on; the application object must exist.
-WindowSystem& CurrentWindowSystem();

@@ -1,7 +1,7 @@
 #include "ErrorBox.h"
 
 #include "UpDown.h"
-#include "platform/WindowSystem.h"
+#include "platform/CurrentWindowSystem.h"
 
 #include <QAbstractButton>
 #include <QAbstractSlider>

@@ -1,4 +1,4 @@
-#include "WindowSystem.h"
+#include "CurrentWindowSystem.h"
 
 #include <QGuiApplication>
 #include <QPointer>
