@@ -102,6 +102,19 @@ private slots:
         QVERIFY(h.boxes.isEmpty());
     }
 
+    void aPlatformWithoutAPickSaysSoAndPicksNothing() {
+        // The offscreen platform offers no screen pick, as a build without any window system's
+        // own pieces offers none anywhere.
+        MenuTexts();
+        QCOMPARE(T().Action(ColorTransfer::Pick)->isEnabled(), false);
+        QCOMPARE(T().Action(ColorTransfer::Pick)->text(),
+                 QStringLiteral("Pick from screen (not offered on this platform)"));
+        T().TakeText(QStringLiteral("$1234"));
+        QTest::keyClick(h.form.get(), Qt::Key_P, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(QWidget::mouseGrabber(), nullptr);
+        h.ExpectViews(20, 17, 4);
+    }
+
     void shortcutsLeaveTextFieldsTheirOwn() {
         T().TakeText(QStringLiteral("$7FFF"));
         QGuiApplication::clipboard()->setText(QStringLiteral("#000"));
