@@ -1,11 +1,14 @@
 // Korvena's entry: one application object, the one main window, the event loop.
 #include "Unit1.h"
 #include "platform/CurrentWindowSystem.h"
+#include "toolkit/startup/CommandLine.h"
 #include "toolkit/startup/Startup.h"
 
 #include <QApplication>
 
 #include <cstdio>
+#include <string_view>
+#include <vector>
 
 namespace {
 
@@ -16,12 +19,32 @@ int Refuse(const QString& line) {
 
 } // namespace
 
-int main(int, char** argv) {
+int main(int argc, char** argv) {
+    const CommandLine line = ReadCommandLine(std::vector<std::string_view>(argv + 1, argv + argc));
+    switch (line.action) {
+    case CommandLine::Action::Help:
+        std::fputs(UsageText().c_str(), stdout);
+        return std::fflush(stdout) == 0 ? 0 : 1;
+    case CommandLine::Action::Version:
+        std::fputs(VersionText().c_str(), stdout);
+        return std::fflush(stdout) == 0 ? 0 : 1;
+    case CommandLine::Action::Refuse:
+        std::fprintf(stderr, "%s\n", line.problem.c_str());
+        return kUsageExit;
+    case CommandLine::Action::Run:
+        break;
+    }
     if (const auto problem = ScaleFactorProblem())
         return Refuse(*problem);
     SetPlatformDefaults();
 
-    // The program takes no command line: Qt is shown only the program's name.
+    // The two options Qt would take from its arguments, given as the variables it reads anyway,
+    // so that the line said when no display opens names the one that was tried.
+    if (line.platform)
+        qputenv("QT_QPA_PLATFORM", QByteArray::fromStdString(*line.platform));
+    if (line.display)
+        qputenv("DISPLAY", QByteArray::fromStdString(*line.display));
+    // Qt is shown only the program's name: none of its other options may change the window.
     int qtArgc = 1;
     char* qtArgv[] = {argv[0], nullptr};
     const auto application = StartApplication(qtArgc, qtArgv);
