@@ -82,18 +82,20 @@ std::optional<ColorText> ReadWord(std::string_view text) {
     return Word(*number, text.front() == '$');
 }
 
+// The digits after 0x are read as the word entry reads them after "$": up to eight significant
+// digits make a 32-bit number (out of range unless it is a word); more are no number at all.
 std::optional<ColorText> ReadCLiteral(std::string_view text) {
     if (text.size() < 3 || text[0] != '0' || Lower(text[1]) != 'x')
         return std::nullopt;
-    std::int64_t value = 0;
-    for (const char c : text.substr(2)) {
-        const int d = HexDigit(c);
-        if (d < 0)
+    for (const char c : text.substr(2))
+        if (HexDigit(c) < 0)
             return std::nullopt;
-        // Past the words' range the value only needs to stay past it.
-        value = value > 0xFFFF ? value : value * 16 + d;
-    }
-    return Word(value, true);
+    std::string dollar = "$";
+    dollar += text.substr(2);
+    const std::optional<std::int32_t> number = ParseNumber(dollar);
+    if (!number)
+        return std::nullopt;
+    return Word(*number, true);
 }
 
 // #RRGGBB, or with `digits` 1, #RGB.
@@ -122,26 +124,32 @@ std::optional<ColorText> ReadShortScreen(std::string_view text) {
     return ReadHash(text, 1);
 }
 
-// rgb(r, g, b): three decimal bytes, spaces allowed around each.
+// rgb(r, g, b): three decimal bytes, spaces allowed around each. As everywhere, a number that
+// is no 32-bit number makes the text no color, and one that is past a byte is out of range.
 std::optional<ColorText> ReadRgbFunction(std::string_view text) {
     if (text.size() < 5 || Lower(text[0]) != 'r' || Lower(text[1]) != 'g' ||
         Lower(text[2]) != 'b' || text[3] != '(' || text.back() != ')')
         return std::nullopt;
     std::string_view inside = text.substr(4, text.size() - 5);
     int bytes[3];
+    bool outOfRange = false;
     for (int i = 0; i < 3; ++i) {
         std::size_t at = 0;
         while (at < inside.size() && IsSpace(inside[at]))
             ++at;
-        int value = 0;
+        std::int64_t value = 0;
         std::size_t digits = 0;
-        while (at < inside.size() && inside[at] >= '0' && inside[at] <= '9' && digits < 4) {
+        while (at < inside.size() && inside[at] >= '0' && inside[at] <= '9') {
             value = value * 10 + (inside[at] - '0');
+            if (value > 2147483647)
+                return std::nullopt;
             ++at;
             ++digits;
         }
-        if (digits == 0 || digits > 3 || value > 255)
+        if (digits == 0)
             return std::nullopt;
+        if (value > 255)
+            outOfRange = true;
         while (at < inside.size() && IsSpace(inside[at]))
             ++at;
         if (i < 2) {
@@ -151,8 +159,13 @@ std::optional<ColorText> ReadRgbFunction(std::string_view text) {
         } else if (at != inside.size()) {
             return std::nullopt;
         }
-        bytes[i] = value;
+        bytes[i] = static_cast<int>(value);
         inside.remove_prefix(at);
+    }
+    if (outOfRange) {
+        ColorText ignored;
+        ignored.kind = ColorText::Kind::OutOfRange;
+        return ignored;
     }
     return Screen(bytes[0], bytes[1], bytes[2]);
 }

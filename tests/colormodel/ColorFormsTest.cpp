@@ -60,7 +60,8 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"#F8F8F8", ScreenOf(31, 31, 31)}, Case{"#ffffff", ScreenOf(31, 31, 31)},
         Case{"#C86432", ScreenOf(25, 12, 6)}, Case{"#070809", ScreenOf(0, 1, 1)},
         Case{"#F80", ScreenOf(31, 17, 0)}, Case{"rgb(255, 248, 7)", ScreenOf(31, 31, 0)},
-        Case{"RGB( 200 ,100,50 )", ScreenOf(25, 12, 6)}, Case{"rgb(0,0,0)", ScreenOf(0, 0, 0)}));
+        Case{"RGB( 200 ,100,50 )", ScreenOf(25, 12, 6)}, Case{"rgb(0,0,0)", ScreenOf(0, 0, 0)},
+        Case{"rgb(0255,8,16)", ScreenOf(31, 1, 2)}));
 
 INSTANTIATE_TEST_SUITE_P(
     Ignored, ParseColorTextTest,
@@ -68,22 +69,29 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(Case{"$8000", Of(Kind::OutOfRange)}, Case{"32768", Of(Kind::OutOfRange)},
                     Case{"0x8000", Of(Kind::OutOfRange)}, Case{"-1", Of(Kind::OutOfRange)},
                     Case{"$FFFFFFFF", Of(Kind::OutOfRange)},
-                    Case{"0x123456789ABCDEF0123", Of(Kind::OutOfRange)}));
+                    // Any 32-bit number that is not a word, in every form alike.
+                    Case{"0x80000000", Of(Kind::OutOfRange)},
+                    Case{"0x00000000FFFFFFFF", Of(Kind::OutOfRange)},
+                    Case{"2147483647", Of(Kind::OutOfRange)},
+                    Case{"rgb(256,0,0)", Of(Kind::OutOfRange)},
+                    Case{"rgb(0, 2147483647, 0)", Of(Kind::OutOfRange)}));
 
 INSTANTIATE_TEST_SUITE_P(
     NearMisses, ParseColorTextTest,
-    testing::Values(Case{"", Of(Kind::NotAColor)}, Case{"   ", Of(Kind::NotAColor)},
-                    Case{"#12345", Of(Kind::NotAColor)}, Case{"#1234567", Of(Kind::NotAColor)},
-                    Case{"#GGGGGG", Of(Kind::NotAColor)}, Case{"#", Of(Kind::NotAColor)},
-                    Case{"rgb(256,0,0)", Of(Kind::NotAColor)},
-                    Case{"rgb(1,2)", Of(Kind::NotAColor)},
-                    Case{"rgb(1,2,3,4)", Of(Kind::NotAColor)},
-                    Case{"rgb(0001,2,3)", Of(Kind::NotAColor)},
-                    Case{"rgb(1,,3)", Of(Kind::NotAColor)}, Case{"rgb 1,2,3", Of(Kind::NotAColor)},
-                    Case{"0x", Of(Kind::NotAColor)}, Case{"0x7FFG", Of(Kind::NotAColor)},
-                    Case{"$7FFF x", Of(Kind::NotAColor)}, Case{"#FFFFFF;", Of(Kind::NotAColor)},
-                    Case{"32767abc", Of(Kind::NotAColor)}, Case{"7 FFF", Of(Kind::NotAColor)},
-                    Case{"red", Of(Kind::NotAColor)}));
+    testing::Values(
+        Case{"", Of(Kind::NotAColor)}, Case{"   ", Of(Kind::NotAColor)},
+        Case{"#12345", Of(Kind::NotAColor)}, Case{"#1234567", Of(Kind::NotAColor)},
+        Case{"#GGGGGG", Of(Kind::NotAColor)}, Case{"#", Of(Kind::NotAColor)},
+        // Past 32 bits a number is no number, as the word entry has it.
+        Case{"2147483648", Of(Kind::NotAColor)}, Case{"$100000000", Of(Kind::NotAColor)},
+        Case{"0x100000000", Of(Kind::NotAColor)},
+        Case{"0x123456789ABCDEF0123", Of(Kind::NotAColor)},
+        Case{"rgb(2147483648,0,0)", Of(Kind::NotAColor)}, Case{"rgb(1,2)", Of(Kind::NotAColor)},
+        Case{"rgb(1,2,3,4)", Of(Kind::NotAColor)}, Case{"rgb(1,,3)", Of(Kind::NotAColor)},
+        Case{"rgb 1,2,3", Of(Kind::NotAColor)}, Case{"0x", Of(Kind::NotAColor)},
+        Case{"0x7FFG", Of(Kind::NotAColor)}, Case{"$7FFF x", Of(Kind::NotAColor)},
+        Case{"#FFFFFF;", Of(Kind::NotAColor)}, Case{"32767abc", Of(Kind::NotAColor)},
+        Case{"7 FFF", Of(Kind::NotAColor)}, Case{"red", Of(Kind::NotAColor)}));
 
 // What each written form says of a few colors, in both modes; the menu's label is the copy.
 struct Written {
