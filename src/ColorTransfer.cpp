@@ -58,12 +58,14 @@ QMenu& ColorTransfer::Menu() {
         // After the menu has closed and given the pointer back.
         QTimer::singleShot(0, this, [this] { StartPick(); });
     });
-    // Shown in the menu; the keys themselves come through the window (see eventFilter), so that
-    // they work wherever they reach it, and a text field with the focus keeps its own.
+    // Shown in the menu; the keys themselves come through the window and the open menu (see
+    // eventFilter), so that they work wherever they reach it, and a text field with the focus
+    // keeps its own.
     menu_->actions().first()->setShortcut(QKeySequence::Copy);
     paste->setShortcut(QKeySequence::Paste);
     pick->setShortcut(kPickKeys);
     connect(menu_, &QMenu::aboutToShow, this, &ColorTransfer::UpdateItems);
+    menu_->installEventFilter(this);
     return *menu_;
 }
 
@@ -115,6 +117,25 @@ bool ColorTransfer::TakeKey(QKeyEvent& key) {
         return false;
     }
     key.accept();
+    return true;
+}
+
+// An open menu has the keyboard; the keys its items show act there as they do on the window.
+bool ColorTransfer::TakeMenuKey(QKeyEvent& key) {
+    QAction* item = nullptr;
+    if (key.matches(QKeySequence::Copy))
+        item = Action(CopyShown);
+    else if (key.matches(QKeySequence::Paste))
+        item = Action(PasteColor);
+    else if (QKeySequence(key.keyCombination()) == kPickKeys)
+        item = Action(Pick);
+    if (!item)
+        return false;
+    key.accept();
+    if (item->isEnabled()) {
+        menu_->close();
+        item->trigger();
+    }
     return true;
 }
 
@@ -210,6 +231,8 @@ void ColorTransfer::EndPick(bool keep) {
 }
 
 bool ColorTransfer::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == menu_ && event->type() == QEvent::KeyPress)
+        return TakeMenuKey(*static_cast<QKeyEvent*>(event));
     if (watched != &window_)
         return false;
     const auto type = event->type();

@@ -41,6 +41,7 @@ protected:
 
 private:
     bool TakeKey(QKeyEvent& key);
+    bool TakeMenuKey(QKeyEvent& key);
     bool CanPick();
     void Paste();
     void UpdateItems();

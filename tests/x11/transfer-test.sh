@@ -62,6 +62,24 @@ clip_in "before"
 xdotool key ctrl+c
 [ "$(clip_after before)" = '$03FF' ] || fail "Ctrl+C did not copy the word"
 
+# With the menu open, the keys it shows act as its items do, and close it.
+clip_in "before"
+xdotool key Menu
+sleep 0.3
+xdotool key ctrl+c
+[ "$(clip_after before)" = '$03FF' ] || fail "Ctrl+C in the open menu did not copy the word"
+clip_in '#C86432'
+xdotool key Menu
+sleep 0.3
+shown() { xdotool search --onlyvisible --pid "$KORVENA_PID" 2>/dev/null | wc -l; }
+with_menu=$(shown)
+xdotool key ctrl+v
+expect_swatch 200,96,48 "Ctrl+V in the open menu"
+[ "$(shown)" -lt "$with_menu" ] || fail "the menu stayed open after Ctrl+V ($with_menu windows)"
+clip_in '$03FF'
+xdotool key ctrl+v
+expect_swatch 248,248,0 "back to (31, 31, 0) after the menu's keys"
+
 # A paste that is no color brings the box.
 clip_in "junk"
 xdotool key ctrl+v
