@@ -25,12 +25,15 @@ expect_pixel "$SHOT" $((x + 100)) $((y + 120)) 0,0,0 "the background"
 expect_pixel "$SHOT" $((x + 118)) $((y + 54)) 255,0,0 "the red label"
 
 # Paints go to the server in the requests, not through a shared-memory segment; a user's
-# QT_XCB_NO_MITSHM=0 brings the segment back, and the window still shows.
-shared_kib() { awk '/^RssShmem:/ { print $2 }' "/proc/$KORVENA_PID/status"; }
-[ "$(shared_kib)" = 0 ] || fail "the window's paints use $(shared_kib) KiB of shared memory"
+# QT_XCB_NO_MITSHM=0 brings the segment back, and the window still shows. A segment is what the
+# connection and the server share: one the server made (memfd "xorg") or a System V one, mapped
+# shared and writable in the program. (Its RssShmem would also count libraries where the root
+# file system is tmpfs.)
+segments() { grep -cE ' rw-s .*(/memfd:xorg|/SYSV[0-9a-f]+)' "/proc/$KORVENA_PID/maps" || true; }
+[ "$(segments)" = 0 ] || fail "the window's paints use $(segments) shared-memory segments"
 close_korvena "$close"
 QT_XCB_NO_MITSHM=0 start_korvena "$exe"
-[ "$(shared_kib)" -gt 0 ] || fail "with QT_XCB_NO_MITSHM=0 the paints use no shared memory"
+[ "$(segments)" -gt 0 ] || fail "with QT_XCB_NO_MITSHM=0 the paints use no shared-memory segment"
 screen_shot "$SHOT"
 expect_pixel "$SHOT" $((x + 40)) $((y + 20)) 255,255,255 "the swatch, painted through shared memory"
 close_korvena "$close"
