@@ -63,6 +63,7 @@ int main(int argc, char** argv) {
     // With its window destroyed by another client, the program has nothing left to show.
     const auto watch = system.WatchDestroy(window, [] { QCoreApplication::exit(0); });
     system.KeepFixedFrame(window);
+    const auto onScreen = system.KeepOnScreen(window);
     window.show();
     const int code = application->exec();
     Form1 = nullptr;

@@ -43,7 +43,7 @@ public:
 
 class WindowSystem {
 public:
-    // Ends watching for a window's destruction when it goes.
+    // Ends watching a window when it goes.
     class Watch {
     public:
         virtual ~Watch() = default;
@@ -61,6 +61,12 @@ public:
     // Runs `gone` once, from the event loop, when another client destroys the native window of
     // the top-level `window`. Watching ends with the returned object, or with the widget.
     virtual std::unique_ptr<Watch> WatchDestroy(QWidget&, std::function<void()>) { return nullptr; }
+
+    // Keeps the top-level `window`, as it is shown and framed, where it was placed if its whole
+    // frame fits the screen's work area (what panels and docks leave of it), else moved just
+    // enough to fit, else with its frame's top-left corner at the work area's. A later move is
+    // the user's. Where the system places windows itself, nothing.
+    virtual std::unique_ptr<Watch> KeepOnScreen(QWidget&) { return nullptr; }
 
     virtual ScreenPick& Pick() { return none_; }
 

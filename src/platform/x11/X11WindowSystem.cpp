@@ -2,6 +2,7 @@
 
 #include "ForeignDestroy.h"
 #include "MotifHints.h"
+#include "ScreenFit.h"
 #include "platform/FixedState.h"
 
 #include <QGuiApplication>
@@ -22,6 +23,10 @@ void X11WindowSystem::KeepFixedFrame(QWidget& window) {
 std::unique_ptr<WindowSystem::Watch> X11WindowSystem::WatchDestroy(QWidget& window,
                                                                    std::function<void()> gone) {
     return std::make_unique<ForeignDestroyWatch>(window, std::move(gone));
+}
+
+std::unique_ptr<WindowSystem::Watch> X11WindowSystem::KeepOnScreen(QWidget& window) {
+    return std::make_unique<ScreenFit>(window);
 }
 
 std::optional<QRgb> X11ScreenPick::PixelAt(const QPoint& global) {

@@ -1,5 +1,5 @@
-// The X11 system: Motif hints for the frame, the destruction of a window by another client, and
-// a pick that reads the screen under the pointer from the X server.
+// The X11 system: Motif hints for the frame, the destruction of a window by another client, the
+// news of the frame's size, and a pick that reads the screen under the pointer from the X server.
 #pragma once
 
 #include "platform/WindowSystem.h"
@@ -14,6 +14,7 @@ class X11WindowSystem : public WindowSystem {
 public:
     void KeepFixedFrame(QWidget& window) override;
     std::unique_ptr<Watch> WatchDestroy(QWidget& window, std::function<void()> gone) override;
+    std::unique_ptr<Watch> KeepOnScreen(QWidget& window) override;
     ScreenPick& Pick() override { return pick_; }
 
 private:
