@@ -19,6 +19,7 @@
 #include <QPixmap>
 #include <QScreen>
 #include <QTimer>
+#include <QWindow>
 
 namespace {
 
@@ -211,18 +212,32 @@ void ColorTransfer::StartPick() {
     }
     picking_ = true;
     beforePick_ = port_.Color();
+    nativeWindow_ = window_.window()->windowHandle();
+    if (nativeWindow_)
+        nativeWindow_->installEventFilter(this);
     // The whole screen's pointer and keys come to the window until the pick ends.
     window_.grabMouse(Qt::CrossCursor);
     window_.grabKeyboard();
-    PickAt(QCursor::pos());
+    PickAt(QPointF(QCursor::pos()));
 }
 
-void ColorTransfer::PickAt(const QPoint& global) {
+void ColorTransfer::PickAt(const QPointF& global) {
     if (const std::optional<QRgb> pixel = CurrentWindowSystem().Pick().PixelAt(global))
         port_.SetColor(LevelsFromPixel(FromQRgb(*pixel)), ColorPort::Hex::Keep);
 }
 
+QPointF ColorTransfer::ExactGlobal(const QMouseEvent& mouse) const {
+    const QPointF rounded = mouse.globalPosition();
+    if (nativeWindow_ && mouse.timestamp() == exactTime_ &&
+        qAbs(exactGlobal_.x() - rounded.x()) <= 1 && qAbs(exactGlobal_.y() - rounded.y()) <= 1)
+        return exactGlobal_;
+    return rounded;
+}
+
 void ColorTransfer::EndPick(bool keep) {
+    if (nativeWindow_)
+        nativeWindow_->removeEventFilter(this);
+    nativeWindow_ = nullptr;
     picking_ = false;
     window_.releaseKeyboard();
     window_.releaseMouse();
@@ -233,16 +248,26 @@ void ColorTransfer::EndPick(bool keep) {
 bool ColorTransfer::eventFilter(QObject* watched, QEvent* event) {
     if (watched == menu_ && event->type() == QEvent::KeyPress)
         return TakeMenuKey(*static_cast<QKeyEvent*>(event));
+    if (watched == nativeWindow_) {
+        // The native window's pointer events carry the position the platform sent; the
+        // widget's are rounded to its (scaled) pixels.
+        if (event->type() == QEvent::MouseMove || event->type() == QEvent::MouseButtonPress) {
+            const auto* mouse = static_cast<const QMouseEvent*>(event);
+            exactGlobal_ = mouse->globalPosition();
+            exactTime_ = mouse->timestamp();
+        }
+        return false;
+    }
     if (watched != &window_)
         return false;
     const auto type = event->type();
     if (picking_) {
         switch (type) {
         case QEvent::MouseMove:
-            PickAt(static_cast<QMouseEvent*>(event)->globalPosition().toPoint());
+            PickAt(ExactGlobal(*static_cast<QMouseEvent*>(event)));
             return true;
         case QEvent::MouseButtonPress:
-            PickAt(static_cast<QMouseEvent*>(event)->globalPosition().toPoint());
+            PickAt(ExactGlobal(*static_cast<QMouseEvent*>(event)));
             EndPick(true);
             return true;
         case QEvent::MouseButtonRelease:

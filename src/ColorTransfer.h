@@ -14,6 +14,7 @@ class QAction;
 class QKeyEvent;
 class QMenu;
 class QMimeData;
+class QMouseEvent;
 class QWidget;
 
 class ColorTransfer : public QObject {
@@ -49,7 +50,8 @@ private:
     QString ItemText(Item item) const;
     void Copy(Item item);
     void StartPick();
-    void PickAt(const QPoint& global);
+    void PickAt(const QPointF& global);
+    QPointF ExactGlobal(const QMouseEvent& mouse) const;
     void EndPick(bool keep);
     void StartDrag();
     void TakeScreenColor(const QColor& color);
@@ -63,4 +65,8 @@ private:
     bool pressed_ = false;
     bool picking_ = false;
     Levels beforePick_;
+    // While picking: the native window, and its last pointer position, unrounded.
+    QObject* nativeWindow_ = nullptr;
+    QPointF exactGlobal_;
+    quint64 exactTime_ = 0;
 };

@@ -6,6 +6,8 @@
 // runs with what Qt alone gives, and says what it then cannot do.
 #pragma once
 
+#include <QPoint>
+#include <QPointF>
 #include <QRgb>
 #include <QString>
 #include <QWidget>
@@ -15,7 +17,6 @@
 #include <optional>
 
 class QColor;
-class QPoint;
 
 // A color anywhere on the screen, the way this system allows.
 class ScreenPick {
@@ -32,9 +33,10 @@ public:
     // What the pick needs where it is not offered, for the menu: "needs a desktop portal".
     virtual QString Missing() const { return QStringLiteral("not offered on this platform"); }
 
-    // Follow: the screen's color at a point of the virtual desktop; nothing where it cannot be
-    // read.
-    virtual std::optional<QRgb> PixelAt(const QPoint&) { return std::nullopt; }
+    // Follow: the screen's color under a pointer at `global`, a position of the virtual desktop
+    // as Qt gives it, unrounded: the device pixel under the hot spot; nothing where it cannot
+    // be read.
+    virtual std::optional<QRgb> PixelAt(const QPointF& /*global*/) { return std::nullopt; }
 
     // Ask: `picked` hears the color the user chose, and is not called when they cancel or the
     // service fails.
@@ -67,6 +69,10 @@ public:
     // enough to fit, else with its frame's top-left corner at the work area's. A later move is
     // the user's. Where the system places windows itself, nothing.
     virtual std::unique_ptr<Watch> KeepOnScreen(QWidget&) { return nullptr; }
+
+    // Where the client area of the top-level `window` starts on the screen, in the screen's own
+    // pixels, where the system can say it exactly. Under a scale Qt knows it only rounded.
+    virtual std::optional<QPoint> DeviceOrigin(QWidget&) { return std::nullopt; }
 
     virtual ScreenPick& Pick() { return none_; }
 

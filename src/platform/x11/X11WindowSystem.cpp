@@ -3,6 +3,7 @@
 #include "ForeignDestroy.h"
 #include "MotifHints.h"
 #include "ScreenFit.h"
+#include "platform/DevicePixels.h"
 #include "platform/FixedState.h"
 
 #include <QGuiApplication>
@@ -10,6 +11,12 @@
 #include <QPixmap>
 #include <QScreen>
 #include <QWidget>
+
+#include <xcb/xcb.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
 
 void X11WindowSystem::KeepFixedFrame(QWidget& window) {
     const WId id = window.winId();
@@ -29,13 +36,77 @@ std::unique_ptr<WindowSystem::Watch> X11WindowSystem::KeepOnScreen(QWidget& wind
     return std::make_unique<ScreenFit>(window);
 }
 
-std::optional<QRgb> X11ScreenPick::PixelAt(const QPoint& global) {
-    QScreen* screen = QGuiApplication::screenAt(global);
-    if (!screen)
+namespace {
+
+xcb_connection_t* Connection() {
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    return x11 ? x11->connection() : nullptr;
+}
+
+xcb_window_t RootOf(xcb_connection_t* connection, xcb_window_t window) {
+    xcb_get_geometry_reply_t* geometry =
+        xcb_get_geometry_reply(connection, xcb_get_geometry(connection, window), nullptr);
+    const xcb_window_t root = geometry ? geometry->root : xcb_window_t{XCB_WINDOW_NONE};
+    std::free(geometry);
+    return root;
+}
+
+} // namespace
+
+std::optional<QPoint> X11WindowSystem::DeviceOrigin(QWidget& window) {
+    xcb_connection_t* connection = Connection();
+    if (!connection || !window.windowHandle())
         return std::nullopt;
-    const QPoint at = global - screen->geometry().topLeft();
-    const QImage pixel = screen->grabWindow(0, at.x(), at.y(), 1, 1).toImage();
-    if (pixel.isNull())
+    const auto id = static_cast<xcb_window_t>(window.winId());
+    const xcb_window_t root = RootOf(connection, id);
+    if (root == XCB_WINDOW_NONE)
         return std::nullopt;
-    return pixel.pixel(0, 0);
+    xcb_translate_coordinates_reply_t* at = xcb_translate_coordinates_reply(
+        connection, xcb_translate_coordinates(connection, id, root, 0, 0), nullptr);
+    if (!at)
+        return std::nullopt;
+    const QPoint origin(at->dst_x, at->dst_y);
+    std::free(at);
+    return origin;
+}
+
+std::optional<QRgb> X11ScreenPick::PixelAt(const QPointF& global) {
+    // The device pixel itself, read from the server: Qt's own grab takes a logical position and
+    // would read a neighbour under a scale.
+    QScreen* screen = QGuiApplication::screenAt(global.toPoint());
+    xcb_connection_t* connection = Connection();
+    if (!screen || !connection)
+        return std::nullopt;
+    const qreal scale = screen->devicePixelRatio();
+    const QPoint device = DevicePixelAt(global - QPointF(screen->geometry().topLeft()), scale) +
+                          DevicePixelAt(QPointF(screen->geometry().topLeft()), scale);
+    const xcb_screen_t* root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+    if (!root || device.x() < 0 || device.y() < 0 || device.x() >= root->width_in_pixels ||
+        device.y() >= root->height_in_pixels)
+        return std::nullopt;
+    xcb_get_image_reply_t* image =
+        xcb_get_image_reply(connection,
+                            xcb_get_image(connection, XCB_IMAGE_FORMAT_Z_PIXMAP, root->root,
+                                          static_cast<std::int16_t>(device.x()),
+                                          static_cast<std::int16_t>(device.y()), 1, 1, ~0u),
+                            nullptr);
+    if (!image)
+        return std::nullopt;
+    std::optional<QRgb> pixel;
+    // A 24- or 32-bit TrueColor root keeps a pixel as 0x00RRGGBB in the server's byte order,
+    // which for a client on the same machine is its own.
+    if (image->depth >= 24 && xcb_get_image_data_length(image) >= 4) {
+        std::uint32_t value = 0;
+        std::memcpy(&value, xcb_get_image_data(image), 4);
+        pixel = qRgb((value >> 16) & 0xFF, (value >> 8) & 0xFF, value & 0xFF);
+    }
+    std::free(image);
+    if (!pixel) {
+        // Fewer bits per pixel: Qt knows how to widen them, at the pixel's logical place.
+        const QPoint at = (global - QPointF(screen->geometry().topLeft())).toPoint();
+        const QImage grabbed = screen->grabWindow(0, at.x(), at.y(), 1, 1).toImage();
+        if (!grabbed.isNull())
+            pixel = grabbed.pixel(0, 0);
+    }
+    return pixel;
 }

@@ -7,7 +7,7 @@
 class X11ScreenPick : public ScreenPick {
 public:
     Way Offered() override { return Way::Follow; }
-    std::optional<QRgb> PixelAt(const QPoint& global) override;
+    std::optional<QRgb> PixelAt(const QPointF& global) override;
 };
 
 class X11WindowSystem : public WindowSystem {
@@ -15,6 +15,7 @@ public:
     void KeepFixedFrame(QWidget& window) override;
     std::unique_ptr<Watch> WatchDestroy(QWidget& window, std::function<void()> gone) override;
     std::unique_ptr<Watch> KeepOnScreen(QWidget& window) override;
+    std::optional<QPoint> DeviceOrigin(QWidget& window) override;
     ScreenPick& Pick() override { return pick_; }
 
 private:

@@ -1,19 +1,32 @@
 #include "ExactPointer.h"
 
+#include "platform/CurrentWindowSystem.h"
+#include "platform/DevicePixels.h"
+
+#include <QCoreApplication>
 #include <QMouseEvent>
 #include <QWidget>
 #include <QWindow>
-#include <QtMath>
 
 namespace {
 
-// A position a platform reports for an integer device pixel comes back from the division by the
-// scale a hair below it now and then; that hair is not a pixel.
-constexpr qreal kSlack = 1e-6;
-
-int DevicePixelToWindowPixel(qreal logical, qreal scale) {
-    const qreal device = std::floor(logical * scale + kSlack);
-    return qFloor(device / scale + kSlack);
+// The child of `window` that the screen shows at device pixel `device`. Qt paints a child over
+// the device pixels whose centres its rectangle, scaled, holds: from its scaled edge rounded.
+const QWidget* ChildShownAt(const QWidget& window, QPoint device, qreal scale) {
+    const QWidget* shown = nullptr;
+    for (const QObject* object : window.children()) {
+        const auto* child = qobject_cast<const QWidget*>(object);
+        if (!child || !child->isVisible() || child->isWindow())
+            continue;
+        const QRect g = child->geometry();
+        const QRect onScreen(
+            QPoint(qRound(g.left() * scale), qRound(g.top() * scale)),
+            QPoint(qRound((g.right() + 1) * scale) - 1, qRound((g.bottom() + 1) * scale) - 1));
+        // Later children lie above earlier ones.
+        if (onScreen.contains(device))
+            shown = child;
+    }
+    return shown;
 }
 
 } // namespace
@@ -30,18 +43,24 @@ bool ExactPointer::eventFilter(QObject* watched, QEvent* event) {
         if (event->type() == QEvent::Show && handle && handle != watched_) {
             handle->installEventFilter(this);
             watched_ = handle;
+            originAsked_ = false;
         }
         return false;
     }
     switch (event->type()) {
+    case QEvent::Move:
+    case QEvent::ScreenChangeInternal:
+        originAsked_ = false;
+        break;
     case QEvent::MouseMove:
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:
     case QEvent::MouseButtonRelease: {
         const auto* mouse = static_cast<const QMouseEvent*>(event);
-        last_ = mouse->position() - QPointF(window_.mapTo(window_.window(), QPoint(0, 0)));
+        last_ = DevicePixel(*mouse);
         lastTime_ = mouse->timestamp();
         known_ = true;
+        TakeFromChild(*mouse);
         break;
     }
     default:
@@ -50,12 +69,51 @@ bool ExactPointer::eventFilter(QObject* watched, QEvent* event) {
     return false;
 }
 
+QPoint ExactPointer::DevicePixel(const QMouseEvent& mouse) {
+    const qreal scale = DeviceScale(window_);
+    QWidget& top = *window_.window();
+    const QPointF offset(window_.mapTo(&top, QPoint(0, 0)));
+    if (!originAsked_) {
+        origin_ = CurrentWindowSystem().DeviceOrigin(top);
+        originAsked_ = true;
+    }
+    if (origin_)
+        return DevicePixelAt(mouse.globalPosition(), scale) - *origin_ -
+               DevicePixelAt(offset, scale);
+    return DevicePixelAt(mouse.position() - offset, scale);
+}
+
+// Qt gives a pointer event to the child under its rounded position. Where a child's edge falls
+// inside a device pixel, the pixel may show the window's own surface while its events go to the
+// child: those come to the window too, as it shows them. With a button held they go where the
+// press went.
+void ExactPointer::TakeFromChild(const QMouseEvent& mouse) {
+    const bool pressOrHover =
+        mouse.type() == QEvent::MouseButtonPress ||
+        (mouse.type() == QEvent::MouseMove && mouse.buttons() == Qt::NoButton);
+    const qreal scale = DeviceScale(window_);
+    const QPointF position = QPointF(last_) / scale;
+    if (!pressOrHover || !window_.childAt(position.toPoint()))
+        return;
+    const QPoint pixel(WindowPixelOf(last_.x(), scale), WindowPixelOf(last_.y(), scale));
+    if (!window_.rect().contains(pixel) || ChildShownAt(window_, last_, scale))
+        return;
+    QMouseEvent own(mouse.type(), position, mouse.scenePosition(), mouse.globalPosition(),
+                    mouse.button(), mouse.buttons(), mouse.modifiers(), mouse.pointingDevice());
+    own.setTimestamp(mouse.timestamp());
+    QCoreApplication::sendEvent(&window_, &own);
+}
+
 QPoint ExactPointer::WindowPixel(const QMouseEvent& event) const {
-    const qreal scale = window_.devicePixelRatioF();
-    QPointF exact = event.position();
+    const qreal scale = DeviceScale(window_);
+    QPoint device = DevicePixelAt(event.position(), scale);
     // The widget's event is the window's, rounded: the same moment and within a pixel of it.
-    if (known_ && event.timestamp() == lastTime_ && qAbs(last_.x() - exact.x()) <= 1 &&
-        qAbs(last_.y() - exact.y()) <= 1)
-        exact = last_;
-    return {DevicePixelToWindowPixel(exact.x(), scale), DevicePixelToWindowPixel(exact.y(), scale)};
+    const QPointF exact = QPointF(last_) / scale;
+    if (known_ && event.timestamp() == lastTime_ && qAbs(exact.x() - event.position().x()) <= 1.5 &&
+        qAbs(exact.y() - event.position().y()) <= 1.5)
+        device = last_;
+    // A device pixel a child is shown in holds none of the window's own pixels.
+    if (ChildShownAt(window_, device, scale))
+        return {-1, -1};
+    return {WindowPixelOf(device.x(), scale), WindowPixelOf(device.y(), scale)};
 }

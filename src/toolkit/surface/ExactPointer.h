@@ -1,11 +1,15 @@
-// The pointer's position as exactly as the platform gave it. Qt 6 hands a widget whole-number
-// positions in its own (scaled) pixels: under a scale of 2 the device pixels 20 and 21 both arrive
-// as 10 or 11, so the screen pixel under the pointer is lost. The window's own events still carry
-// the position the platform sent, and that is kept here for the widget's handlers.
+// The device pixel under the pointer, as exactly as the platform gave it. Qt 6 hands a widget
+// whole-number positions in its own (scaled) pixels: under a scale of 2 the device pixels 20 and
+// 21 both arrive as 10 or 11, so the screen pixel under the pointer is lost. The native window's
+// events still carry the position the platform sent; on X11 a window's local positions are
+// reckoned from its rounded place, so there the global position, exact, is taken from the
+// window's exact origin in device pixels, which the platform tells.
 #pragma once
 
 #include <QObject>
-#include <QPointF>
+#include <QPoint>
+
+#include <optional>
 
 class QMouseEvent;
 class QWidget;
@@ -16,18 +20,24 @@ public:
     explicit ExactPointer(QWidget& window);
 
     // Which of the window's pixels holds the device pixel under the pointer's hot spot for this
-    // event, which the window itself received. Device pixel d of a window at scale s shows the
-    // window pixel floor(d / s): that is how the window's pixels are put on the screen.
+    // event, which the window itself received, by the rule of platform/DevicePixels.h; (-1, -1)
+    // where that device pixel shows a child control.
     QPoint WindowPixel(const QMouseEvent& event) const;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    QPoint DevicePixel(const QMouseEvent& mouse);
+    void TakeFromChild(const QMouseEvent& mouse);
+
     QWidget& window_;
     QObject* watched_ = nullptr;
-    // The native window's last pointer event, in `window`'s pixels, unrounded.
-    QPointF last_;
+    // The native window's last pointer event: its device pixel, from `window`'s origin.
+    QPoint last_;
     quint64 lastTime_ = 0;
     bool known_ = false;
+    // The top-level window's origin on the screen in device pixels, while it stays there.
+    std::optional<QPoint> origin_;
+    bool originAsked_ = false;
 };

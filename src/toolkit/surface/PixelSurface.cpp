@@ -1,8 +1,13 @@
 #include "PixelSurface.h"
 
+#include "platform/DevicePixels.h"
+
 #include <QPainter>
 #include <QRegion>
 #include <QWidget>
+
+#include <algorithm>
+#include <vector>
 
 PixelBlock::PixelBlock(int width, int height)
     : width_(width), height_(height), image_(width, height, QImage::Format_RGB32),
@@ -16,8 +21,10 @@ PixelSurface::PixelSurface(QWidget& owner, int width, int height)
 }
 
 void PixelSurface::SetPixel(int x, int y, std::uint32_t bbggrr) {
-    if (image_.valid(x, y))
+    if (image_.valid(x, y)) {
         image_.setPixel(x, y, ToQRgb(bbggrr));
+        deviceScale_ = 0;
+    }
 }
 
 std::uint32_t PixelSurface::Pixel(int x, int y) const {
@@ -43,13 +50,50 @@ void PixelSurface::Put(int x, int y, const PixelBlock& block) {
         from += source.bytesPerLine();
         to += image_.bytesPerLine();
     }
+    deviceScale_ = 0;
+}
+
+const QImage& PixelSurface::DeviceImage(qreal scale) const {
+    if (deviceScale_ == scale)
+        return device_;
+    const int width = qCeil(image_.width() * scale - kDeviceSlack);
+    const int height = qCeil(image_.height() * scale - kDeviceSlack);
+    device_ = QImage(width, height, QImage::Format_RGB32);
+    std::vector<int> columns(static_cast<std::size_t>(width));
+    for (int d = 0; d < width; ++d)
+        columns[static_cast<std::size_t>(d)] =
+            std::min(WindowPixelOf(d, scale), image_.width() - 1);
+    for (int d = 0; d < height; ++d) {
+        const auto* in = reinterpret_cast<const QRgb*>(
+            image_.constScanLine(std::min(WindowPixelOf(d, scale), image_.height() - 1)));
+        auto* out = reinterpret_cast<QRgb*>(device_.scanLine(d));
+        for (int i = 0; i < width; ++i)
+            out[i] = in[columns[static_cast<std::size_t>(i)]];
+    }
+    deviceScale_ = scale;
+    return device_;
 }
 
 void PixelSurface::Draw(QPainter& painter, const QRegion& area) const {
-    // Under a scale Qt repeats each surface pixel over the screen pixels whose position, divided
-    // by the scale, falls inside it: the same rule that turns a pointer position into a client
-    // pixel, so a read at the pointer gives what the screen shows there.
-    //
+    // The scale the painter draws at, exact.
+    const qreal scale = painter.deviceTransform().m11();
+    if (scale != 1) {
+        // Qt's own scaling of an image picks its source pixels by where each drawn rectangle
+        // starts, which differs from paint to paint at most scales. The surface is drawn instead
+        // as it is scaled once by the rule the pointer is read by, a device pixel to a pixel;
+        // Qt's clip keeps the drawing to the area.
+        const QImage& device = DeviceImage(scale);
+        const QRectF logical = area.boundingRect();
+        const QRect target(
+            QPoint(DevicePixelAt(logical.left(), scale), DevicePixelAt(logical.top(), scale)),
+            QPoint(qCeil(logical.right() * scale + scale) - 1,
+                   qCeil(logical.bottom() * scale + scale) - 1));
+        painter.save();
+        painter.scale(1 / scale, 1 / scale);
+        painter.drawImage(target.topLeft(), device, target.intersected(device.rect()));
+        painter.restore();
+        return;
+    }
     // One rectangle at a time, each its own clip: the region beside the controls that paint
     // themselves is no rectangle, and a drawing clipped to such a region goes span by span and
     // starts a pool of threads; one clipped to a rectangle is a plain copy.

@@ -52,6 +52,11 @@ public:
     void Draw(QPainter& painter, const QRegion& area) const;
 
 private:
+    // The surface as the screen shows it at `scale`, one image pixel to one device pixel.
+    const QImage& DeviceImage(qreal scale) const;
+
     QWidget& owner_;
     QImage image_;
+    mutable QImage device_;
+    mutable qreal deviceScale_ = 0;
 };

@@ -1,0 +1,106 @@
+// pointer-sweep SWATCH_X SWATCH_Y: reads "X Y" lines, device pixels of the screen, from standard
+// input; for each, notes what the screen shows there, moves the pointer there with XTest as a
+// real pointer moves, and waits until the swatch at (SWATCH_X, SWATCH_Y) shows that color as a
+// pick takes it (each channel to a multiple of 8, as the 15-bit format keeps it). Stops at the
+// first pixel the swatch does not take within two seconds, names it and exits 1; else prints how
+// many pixels it checked. One connection for the whole sweep: a test can walk thousands of
+// pixels a second.
+#include <xcb/xcb.h>
+#include <xcb/xtest.h>
+
+#include <bit>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <thread>
+
+namespace {
+
+xcb_connection_t* connection;
+const xcb_screen_t* screen;
+const xcb_visualtype_t* visual;
+
+const xcb_visualtype_t* RootVisual() {
+    for (auto depths = xcb_screen_allowed_depths_iterator(screen); depths.rem;
+         xcb_depth_next(&depths))
+        for (auto visuals = xcb_depth_visuals_iterator(depths.data); visuals.rem;
+             xcb_visualtype_next(&visuals))
+            if (visuals.data->visual_id == screen->root_visual)
+                return visuals.data;
+    return nullptr;
+}
+
+int Channel(std::uint32_t pixel, std::uint32_t mask) {
+    const int shift = std::countr_zero(mask);
+    return static_cast<int>(((pixel & mask) >> shift) * 255 / (mask >> shift));
+}
+
+struct Rgb {
+    int r = -1, g = -1, b = -1;
+    bool operator==(const Rgb&) const = default;
+};
+
+Rgb PixelAt(int x, int y) {
+    xcb_get_image_reply_t* image = xcb_get_image_reply(
+        connection,
+        xcb_get_image(connection, XCB_IMAGE_FORMAT_Z_PIXMAP, screen->root,
+                      static_cast<std::int16_t>(x), static_cast<std::int16_t>(y), 1, 1, ~0u),
+        nullptr);
+    Rgb rgb;
+    if (image && xcb_get_image_data_length(image) >= 4) {
+        const std::uint32_t pixel =
+            *reinterpret_cast<const std::uint32_t*>(xcb_get_image_data(image));
+        rgb = {Channel(pixel, visual->red_mask), Channel(pixel, visual->green_mask),
+               Channel(pixel, visual->blue_mask)};
+    }
+    std::free(image);
+    return rgb;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: pointer-sweep SWATCH_X SWATCH_Y < points\n");
+        return 2;
+    }
+    const int swatchX = std::atoi(argv[1]);
+    const int swatchY = std::atoi(argv[2]);
+    connection = xcb_connect(nullptr, nullptr);
+    if (xcb_connection_has_error(connection)) {
+        std::fprintf(stderr, "pointer-sweep: cannot open the display\n");
+        return 1;
+    }
+    screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+    visual = RootVisual();
+    if (!visual || visual->_class != XCB_VISUAL_CLASS_TRUE_COLOR) {
+        std::fprintf(stderr, "pointer-sweep: the root visual is not true color\n");
+        return 1;
+    }
+    int checked = 0;
+    int x = 0;
+    int y = 0;
+    while (std::scanf("%d %d", &x, &y) == 2) {
+        Rgb want = PixelAt(x, y);
+        want = {want.r / 8 * 8, want.g / 8 * 8, want.b / 8 * 8};
+        xcb_test_fake_input(connection, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, screen->root,
+                            static_cast<std::int16_t>(x), static_cast<std::int16_t>(y), 0);
+        xcb_flush(connection);
+        Rgb got;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+        while ((got = PixelAt(swatchX, swatchY)) != want &&
+               std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        if (got != want) {
+            std::fprintf(stderr,
+                         "at device (%d, %d) the screen shows %d,%d,%d as a pick takes it; the "
+                         "swatch %d,%d,%d\n",
+                         x, y, want.r, want.g, want.b, got.r, got.g, got.b);
+            return 1;
+        }
+        ++checked;
+    }
+    std::printf("%d\n", checked);
+    return 0;
+}
