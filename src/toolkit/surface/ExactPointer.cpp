@@ -112,8 +112,9 @@ QPoint ExactPointer::WindowPixel(const QMouseEvent& event) const {
     if (known_ && event.timestamp() == lastTime_ && qAbs(exact.x() - event.position().x()) <= 1.5 &&
         qAbs(exact.y() - event.position().y()) <= 1.5)
         device = last_;
-    // A device pixel a child is shown in holds none of the window's own pixels.
-    if (ChildShownAt(window_, device, scale))
+    // A device pixel a child is shown in holds none of the window's own pixels. (Unscaled, the
+    // surface's own reading of a covered pixel says so.)
+    if (scale != 1 && ChildShownAt(window_, device, scale))
         return {-1, -1};
     return {WindowPixelOf(device.x(), scale), WindowPixelOf(device.y(), scale)};
 }
