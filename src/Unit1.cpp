@@ -5,6 +5,7 @@
 #include "colormodel/PaletteField.h"
 #include "colormodel/TextForms.h"
 #include "toolkit/accessibility/Accessibility.h"
+#include "toolkit/accessibility/Announcer.h"
 #include "toolkit/accessibility/ControlAccessible.h"
 #include "toolkit/controls/ErrorBox.h"
 #include "toolkit/surface/ColorRef.h"
@@ -94,6 +95,11 @@ TForm1::TForm1(QWidget* parent)
     StatusBar1->setAttribute(Qt::WA_NoMousePropagation);
     ReadStatusBar(*StatusBar1);
     StatusBar1->showMessage(QStringLiteral("Flexible Color"));
+    announcer_ = new Announcer(*StatusBar1);
+    Listen([this](Levels color, bool hex) {
+        announcer_->Say(QStringLiteral("Word ") +
+                        Latin1(WordText(ColorWord(color.red, color.green, color.blue), hex)));
+    });
     ClipCoveredControls(*this);
     ScrollBar1->setFocus(Qt::OtherFocusReason);
     // Colors in and out, beside the controls: the swatch's menu, the clipboard, drag and drop.
@@ -281,9 +287,11 @@ void TForm1::Fix(Qt::MouseButton, Qt::KeyboardModifiers, int x, int y) {
     ColorFixed = !ColorFixed;
     StatusBar1->showMessage(ColorFixed ? QStringLiteral("Fixed Color")
                                        : QStringLiteral("Flexible Color"));
+    // Said after the word the click keeps, so that the status is what is heard.
     // The click keeps the color the field showed.
     if (ColorFixed)
         Tell();
+    announcer_->Say(StatusBar1->currentMessage());
 }
 
 void TForm1::paintEvent(QPaintEvent* event) {

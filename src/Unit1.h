@@ -8,6 +8,7 @@
 
 #include <QWidget>
 
+class Announcer;
 class ColorTransfer;
 class QLineEdit;
 
@@ -59,6 +60,9 @@ private:
     PixelSurface surface_;
     ExactPointer* pointer_;
     ColorTransfer* transfer_ = nullptr;
+    // Says each result aloud where a screen reader listens: the word a user's action leaves,
+    // the field's status after a click.
+    Announcer* announcer_ = nullptr;
     bool fieldOnSurface_ = false;
     // How deep ChangeColor and EnterColor are running, so that listeners hear once, after the
     // outermost pass of one user action.

@@ -1,6 +1,8 @@
 #include "Accessibility.h"
 
+#include "Announcer.h"
 #include "ControlAccessible.h"
+#include "FieldAccessible.h"
 #include "MemoAccessible.h"
 
 #include <QAccessible>
@@ -10,6 +12,8 @@ void InstallAccessibility() {
     static const bool installed = [] {
         QAccessible::installFactory(ControlAccessibleFactory);
         QAccessible::installFactory(MemoAccessibleFactory);
+        QAccessible::installFactory(AnnouncerAccessibleFactory);
+        QAccessible::installFactory(FieldAccessibleFactory);
         return true;
     }();
     (void)installed;
