@@ -1,10 +1,14 @@
-// A line of text as the face's glyphs at their places, taken straight from its character map and
-// advances (kerning included) with no shaping: for the short words and levels a change of color
-// redraws, which the full text layout would shape anew on every paint.
+// A line of text as the face's glyphs at their places, taken straight from its character map,
+// with no shaping of the line: for the short words and levels a change of color redraws, which
+// the full text layout would shape anew on every paint. The distance from one glyph to the next
+// is the one the text layout gives that pair of characters, asked once for each pair and kept:
+// a face's kerning may live where only the shaper reads it (DejaVu's does), and the words must
+// look as the layout draws them under whatever face fontconfig gives.
 #pragma once
 
 #include <QFont>
 #include <QGlyphRun>
+#include <QHash>
 #include <QRawFont>
 #include <QString>
 
@@ -24,7 +28,13 @@ public:
     qreal Ascent() const { return face_.ascent(); }
 
 private:
+    // From the pen position of `first` to that of `second` after it, as the layout sets them.
+    qreal PairAdvance(QChar first, QChar second);
+    qreal LastAdvance(QChar last);
+
+    QFont font_;
     QRawFont face_;
+    QHash<quint32, qreal> pairs_;
     QGlyphRun run_;
     // What the line holds, and its advance; known_ false until the first Set after a Forget.
     QString text_;
