@@ -32,3 +32,16 @@ inline int DevicePixelAt(qreal logical, qreal scale) {
 inline QPoint DevicePixelAt(const QPointF& logical, qreal scale) {
     return {DevicePixelAt(logical.x(), scale), DevicePixelAt(logical.y(), scale)};
 }
+
+// Where a control's edge at `logical` (in its top-level window's pixels) falls on the device:
+// Qt scales the rectangles it paints and clips by with the widget's own, rounded scale
+// (QWidget::devicePixelRatioF()), and rounds.
+inline int DeviceEdge(const QWidget& widget, qreal logical) {
+    return qRound(logical * widget.devicePixelRatioF());
+}
+
+// Where a widget's own device pixels start inside its top-level window's.
+inline QPoint DeviceOffset(const QWidget& widget) {
+    const QPoint offset = widget.mapTo(widget.window(), QPoint(0, 0));
+    return {DeviceEdge(widget, offset.x()), DeviceEdge(widget, offset.y())};
+}

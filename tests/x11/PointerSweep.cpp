@@ -1,5 +1,6 @@
 // pointer-sweep SWATCH_X SWATCH_Y: reads "X Y" lines, device pixels of the screen, from standard
-// input; for each, notes what the screen shows there, moves the pointer there with XTest as a
+// input, and notes what the screen shows at each before the pointer moves; then, for each, moves
+// the pointer there with XTest as a
 // real pointer moves, and waits until the swatch at (SWATCH_X, SWATCH_Y) shows that color as a
 // pick takes it (each channel to a multiple of 8, as the 15-bit format keeps it). Stops at the
 // first pixel the swatch does not take within two seconds, names it and exits 1; else prints how
@@ -14,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -78,12 +80,29 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "pointer-sweep: the root visual is not true color\n");
         return 1;
     }
-    int checked = 0;
+    // Every pixel is read before the pointer moves at all: a compositor that draws its own
+    // cursor into the screen would otherwise show the cursor there.
+    struct Point {
+        int x, y;
+        Rgb want;
+    };
+    std::vector<Point> points;
     int x = 0;
     int y = 0;
     while (std::scanf("%d %d", &x, &y) == 2) {
-        Rgb want = PixelAt(x, y);
-        want = {want.r / 8 * 8, want.g / 8 * 8, want.b / 8 * 8};
+        const Rgb shown = PixelAt(x, y);
+        points.push_back({x, y, {shown.r / 8 * 8, shown.g / 8 * 8, shown.b / 8 * 8}});
+    }
+    // Into the window beside the first pixel: on Wayland, entering a surface is no motion yet.
+    if (!points.empty()) {
+        xcb_test_fake_input(connection, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, screen->root,
+                            static_cast<std::int16_t>(points.front().x + 1),
+                            static_cast<std::int16_t>(points.front().y), 0);
+        xcb_flush(connection);
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    }
+    int checked = 0;
+    for (const auto& [x, y, want] : points) {
         xcb_test_fake_input(connection, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, screen->root,
                             static_cast<std::int16_t>(x), static_cast<std::int16_t>(y), 0);
         xcb_flush(connection);

@@ -30,7 +30,7 @@ row_of() { seq "$1" "$2" | awk -v r="$3" '{ print $1, r }'; }
 column_of() { seq "$1" "$2" | awk -v c="$3" '{ print c, $1 }'; }
 
 # The field spans client columns 1-127 and rows 130-381; the status bar covers the rest, on the
-# screen from its top edge scaled and rounded, as Qt paints a control.
+# screen from its top edge scaled and rounded, as Qt places a control.
 first_x=$(device 1) last_x=$(($(device 128) - 1))
 first_y=$(device 130) last_y=$(($(rounded 382) - 1))
 row=$(device 200) column=$(device 70)

@@ -10,18 +10,22 @@
 
 namespace {
 
-// The child of `window` that the screen shows at device pixel `device`. Qt paints a child over
-// the device pixels whose centres its rectangle, scaled, holds: from its scaled edge rounded.
-const QWidget* ChildShownAt(const QWidget& window, QPoint device, qreal scale) {
+// The child of `window` that the screen shows at device pixel `device`, from the window's own
+// device origin: where Qt puts its edges (DeviceEdge).
+const QWidget* ChildShownAt(const QWidget& window, QPoint device) {
     const QWidget* shown = nullptr;
+    const QPoint o = window.mapTo(window.window(), QPoint(0, 0));
+    const QPoint own = DeviceOffset(window);
     for (const QObject* object : window.children()) {
         const auto* child = qobject_cast<const QWidget*>(object);
         if (!child || !child->isVisible() || child->isWindow())
             continue;
         const QRect g = child->geometry();
         const QRect onScreen(
-            QPoint(qRound(g.left() * scale), qRound(g.top() * scale)),
-            QPoint(qRound((g.right() + 1) * scale) - 1, qRound((g.bottom() + 1) * scale) - 1));
+            QPoint(DeviceEdge(window, o.x() + g.left()), DeviceEdge(window, o.y() + g.top())) - own,
+            QPoint(DeviceEdge(window, o.x() + g.right() + 1) - 1,
+                   DeviceEdge(window, o.y() + g.bottom() + 1) - 1) -
+                own);
         // Later children lie above earlier ones.
         if (onScreen.contains(device))
             shown = child;
@@ -72,15 +76,14 @@ bool ExactPointer::eventFilter(QObject* watched, QEvent* event) {
 QPoint ExactPointer::DevicePixel(const QMouseEvent& mouse) {
     const qreal scale = DeviceScale(window_);
     QWidget& top = *window_.window();
-    const QPointF offset(window_.mapTo(&top, QPoint(0, 0)));
+    const QPoint offset = DeviceOffset(window_);
     if (!originAsked_) {
         origin_ = CurrentWindowSystem().DeviceOrigin(top);
         originAsked_ = true;
     }
     if (origin_)
-        return DevicePixelAt(mouse.globalPosition(), scale) - *origin_ -
-               DevicePixelAt(offset, scale);
-    return DevicePixelAt(mouse.position() - offset, scale);
+        return DevicePixelAt(mouse.globalPosition(), scale) - *origin_ - offset;
+    return DevicePixelAt(mouse.position(), scale) - offset;
 }
 
 // Qt gives a pointer event to the child under its rounded position. Where a child's edge falls
@@ -91,13 +94,18 @@ void ExactPointer::TakeFromChild(const QMouseEvent& mouse) {
     const bool pressOrHover =
         mouse.type() == QEvent::MouseButtonPress ||
         (mouse.type() == QEvent::MouseMove && mouse.buttons() == Qt::NoButton);
+    if (!pressOrHover)
+        return;
+    // Where Qt sends it: to the widget under the native position, rounded.
+    QWidget& top = *window_.window();
+    const QWidget* receiver = top.childAt(mouse.position().toPoint());
+    if (!receiver || receiver == &window_ || !window_.isAncestorOf(receiver))
+        return;
     const qreal scale = DeviceScale(window_);
-    const QPointF position = QPointF(last_) / scale;
-    if (!pressOrHover || !window_.childAt(position.toPoint()))
-        return;
     const QPoint pixel(WindowPixelOf(last_.x(), scale), WindowPixelOf(last_.y(), scale));
-    if (!window_.rect().contains(pixel) || ChildShownAt(window_, last_, scale))
+    if (!window_.rect().contains(pixel) || ChildShownAt(window_, last_))
         return;
+    const QPointF position = QPointF(last_) / scale;
     QMouseEvent own(mouse.type(), position, mouse.scenePosition(), mouse.globalPosition(),
                     mouse.button(), mouse.buttons(), mouse.modifiers(), mouse.pointingDevice());
     own.setTimestamp(mouse.timestamp());
@@ -114,7 +122,7 @@ QPoint ExactPointer::WindowPixel(const QMouseEvent& event) const {
         device = last_;
     // A device pixel a child is shown in holds none of the window's own pixels. (Unscaled, the
     // surface's own reading of a covered pixel says so.)
-    if (scale != 1 && ChildShownAt(window_, device, scale))
+    if (scale != 1 && ChildShownAt(window_, device))
         return {-1, -1};
     return {WindowPixelOf(device.x(), scale), WindowPixelOf(device.y(), scale)};
 }

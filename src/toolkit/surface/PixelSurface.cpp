@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 PixelBlock::PixelBlock(int width, int height)
@@ -89,7 +90,13 @@ void PixelSurface::Draw(QPainter& painter, const QRegion& area) const {
             QPoint(qCeil(logical.right() * scale + scale) - 1,
                    qCeil(logical.bottom() * scale + scale) - 1));
         painter.save();
-        painter.scale(1 / scale, 1 / scale);
+        // One image pixel to one device pixel, from the device pixel Qt starts the owner at.
+        const QTransform device0 = painter.deviceTransform();
+        const QPoint origin = DeviceOffset(owner_);
+        const qreal dx = origin.x() - device0.dx();
+        const qreal dy = origin.y() - device0.dy();
+        painter.setWorldTransform(QTransform(1 / scale, 0, 0, 1 / scale, dx / scale, dy / scale),
+                                  true);
         painter.drawImage(target.topLeft(), device, target.intersected(device.rect()));
         painter.restore();
         return;
