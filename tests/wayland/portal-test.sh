@@ -1,0 +1,63 @@
+#!/usr/bin/env bash
+# portal-test.sh KORVENA: the screen pick on Wayland, where no client may read the screen: in
+# Weston (inside Xvfb) with a desktop portal of the test's own on a private session bus,
+# Ctrl+Shift+P asks the portal to pick, and the color it answers becomes the window's color as a
+# screen pixel does.
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+exe=$1
+if [ -z "${KORVENA_PORTAL_BUS:-}" ]; then
+  export KORVENA_PORTAL_BUS=1
+  exec dbus-run-session -- "$0" "$@" 2> >(grep -v -e 'fd limit' -e '^dbus-daemon' >&2)
+fi
+source "$here/../x11/lib.sh"
+XDG_RUNTIME_DIR=$(mktemp -d)
+export XDG_RUNTIME_DIR
+chmod 700 "$XDG_RUNTIME_DIR"
+portal_log=$XDG_RUNTIME_DIR/portal.log
+/usr/bin/python3 "$here/fake-portal.py" 0.2 0.6 1.0 >"$portal_log" &
+portal=$!
+socket=korvena-$$
+weston --backend=x11-backend.so --use-pixman --socket="$socket" --idle-time=0 --width=600 \
+  --height=520 --scale=1 >"$XDG_RUNTIME_DIR/weston.log" 2>&1 &
+weston_pid=$!
+trap 'kill "$weston_pid" "$portal" ${KORVENA_PID:-} 2>/dev/null; rm -rf "$XDG_RUNTIME_DIR" "$SHOT"' EXIT
+for _ in $(seq 100); do
+  grep -q ready "$portal_log" && [ -S "$XDG_RUNTIME_DIR/$socket" ] && break
+  sleep 0.1
+done
+grep -q ready "$portal_log" || fail "the portal did not take its name"
+weston_window=
+for _ in $(seq 100); do
+  weston_window=$(xdotool search --class '^Weston Compositor$' 2>/dev/null | head -n1 || true)
+  [ -n "$weston_window" ] && break
+  sleep 0.1
+done
+[ -n "$weston_window" ] || fail "weston's window did not appear"
+read -r wx wy ww wh < <(KORVENA_WID=$weston_window window_geometry)
+xdotool mousemove $((wx + ww + 20)) $((wy + wh / 2))
+
+WAYLAND_DISPLAY=$socket QT_QPA_PLATFORM=wayland "$exe" &
+KORVENA_PID=$!
+found=none
+for _ in $(seq 50); do
+  sleep 0.2
+  found=$(import -window root -crop "${ww}x$wh+$wx+$wy" -depth 8 ppm:- |
+    /usr/bin/python3 "$here/../x11/shot.py" find 255,0,0 42)
+  [ "$found" != none ] && break
+done
+[ "$found" != none ] || fail "the window did not appear in weston"
+read -r lx ly <<<"$found"
+cx=$((wx + lx - 80)) cy=$((wy + ly - 40))
+# The keyboard goes to the window clicked last: its frame's bar, which picks nothing.
+xdotool mousemove $((cx + 100)) $((cy - 12)) sleep 0.2 mousemove $((cx + 101)) $((cy - 12)) click 1
+sleep 0.5
+xdotool key ctrl+shift+p
+for _ in $(seq 50); do
+  [ "$(screen_pixel $((cx + 60)) $((cy + 14)))" = 48,152,248 ] && break
+  sleep 0.1
+done
+grep -q picked "$portal_log" || fail "the portal was not asked to pick"
+[ "$(screen_pixel $((cx + 60)) $((cy + 14)))" = 48,152,248 ] ||
+  fail "after the portal's (0.2, 0.6, 1.0) the swatch shows $(screen_pixel $((cx + 60)) $((cy + 14)))"
+echo "portal test passed"
