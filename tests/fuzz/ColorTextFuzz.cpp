@@ -4,6 +4,7 @@
 #include "colormodel/ColorForms.h"
 #include "colormodel/TextForms.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <regex>
@@ -37,25 +38,35 @@ ColorText Reference(std::string text) {
     static const std::regex three("^#([0-9A-Fa-f])([0-9A-Fa-f])([0-9A-Fa-f])$");
     static const std::regex literal("^0[xX]0*([0-9A-Fa-f]*)$");
     static const std::regex rgb(
-        R"(^[rR][gG][bB]\([ \t\r\n]*([0-9]{1,3})[ \t\r\n]*,)"
-        R"([ \t\r\n]*([0-9]{1,3})[ \t\r\n]*,[ \t\r\n]*([0-9]{1,3})[ \t\r\n]*\)$)");
+        R"(^[rR][gG][bB]\([ \t\r\n]*([0-9]+)[ \t\r\n]*,)"
+        R"([ \t\r\n]*([0-9]+)[ \t\r\n]*,[ \t\r\n]*([0-9]+)[ \t\r\n]*\)$)");
     std::smatch m;
     const auto hex = [&](int i) { return std::stoul(m[i].str(), nullptr, 16); };
     if (std::regex_match(text, m, six))
         return Screen(hex(1), hex(2), hex(3));
     if (std::regex_match(text, m, three))
         return Screen(hex(1) * 17, hex(2) * 17, hex(3) * 17);
+    // As the word entry reads "$": up to eight significant digits are a 32-bit number, more
+    // are none.
     if (text.size() > 2 && std::regex_match(text, m, literal)) {
-        if (m[1].length() > 5)
-            return Word(1LL << 40, true);
+        if (m[1].length() > 8)
+            return {};
         return Word(m[1].length() == 0 ? 0 : static_cast<long long>(hex(1)), true);
     }
     if (std::regex_match(text, m, rgb)) {
-        const unsigned long r = std::stoul(m[1].str()), g = std::stoul(m[2].str()),
-                            b = std::stoul(m[3].str());
-        if (r > 255 || g > 255 || b > 255)
-            return {};
-        return Screen(r, g, b);
+        // A decimal past 32 bits is no number; one past a byte is out of range.
+        long long bytes[3];
+        for (int i = 0; i < 3; ++i) {
+            std::string digits = m[i + 1].str();
+            digits.erase(0, std::min(digits.find_first_not_of('0'), digits.size() - 1));
+            if (digits.size() > 10 || std::stoll(digits) > 2147483647LL)
+                return {};
+            bytes[i] = std::stoll(digits);
+        }
+        if (bytes[0] > 255 || bytes[1] > 255 || bytes[2] > 255)
+            return Word(1LL << 40, false);
+        return Screen(static_cast<unsigned long>(bytes[0]), static_cast<unsigned long>(bytes[1]),
+                      static_cast<unsigned long>(bytes[2]));
     }
     if (const auto number = ParseNumber(text))
         return Word(*number, text[0] == '$');
