@@ -37,9 +37,8 @@ ColorText Reference(std::string text) {
     static const std::regex six("^#([0-9A-Fa-f]{2})([0-9A-Fa-f]{2})([0-9A-Fa-f]{2})$");
     static const std::regex three("^#([0-9A-Fa-f])([0-9A-Fa-f])([0-9A-Fa-f])$");
     static const std::regex literal("^0[xX]0*([0-9A-Fa-f]*)$");
-    static const std::regex rgb(
-        R"(^[rR][gG][bB]\([ \t\r\n]*([0-9]+)[ \t\r\n]*,)"
-        R"([ \t\r\n]*([0-9]+)[ \t\r\n]*,[ \t\r\n]*([0-9]+)[ \t\r\n]*\)$)");
+    static const std::regex rgb(R"(^[rR][gG][bB]\([ \t\r\n]*([0-9]+)[ \t\r\n]*,)"
+                                R"([ \t\r\n]*([0-9]+)[ \t\r\n]*,[ \t\r\n]*([0-9]+)[ \t\r\n]*\)$)");
     std::smatch m;
     const auto hex = [&](int i) { return std::stoul(m[i].str(), nullptr, 16); };
     if (std::regex_match(text, m, six))
