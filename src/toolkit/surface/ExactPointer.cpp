@@ -94,14 +94,15 @@ void ExactPointer::TakeFromChild(const QMouseEvent& mouse) {
     const bool pressOrHover =
         mouse.type() == QEvent::MouseButtonPress ||
         (mouse.type() == QEvent::MouseMove && mouse.buttons() == Qt::NoButton);
-    if (!pressOrHover)
+    const qreal scale = DeviceScale(window_);
+    // Unscaled, Qt sends every event to the control the pointer's pixel shows.
+    if (!pressOrHover || scale == 1)
         return;
     // Where Qt sends it: to the widget under the native position, rounded.
     QWidget& top = *window_.window();
     const QWidget* receiver = top.childAt(mouse.position().toPoint());
     if (!receiver || receiver == &window_ || !window_.isAncestorOf(receiver))
         return;
-    const qreal scale = DeviceScale(window_);
     const QPoint pixel(WindowPixelOf(last_.x(), scale), WindowPixelOf(last_.y(), scale));
     if (!window_.rect().contains(pixel) || ChildShownAt(window_, last_))
         return;

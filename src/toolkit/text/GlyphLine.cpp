@@ -11,6 +11,7 @@ std::optional<qreal> GlyphLine::Set(const QFont& font, const QString& text) {
         face_ = QRawFont::fromFont(font);
         font_ = font;
         pairs_.clear();
+        alphabet_ = QStringLiteral("$0123456789ABCDEF");
     }
     known_ = true;
     text_ = text;
@@ -20,6 +21,7 @@ std::optional<qreal> GlyphLine::Set(const QFont& font, const QString& text) {
     const QList<quint32> indexes = face_.glyphIndexesForString(text);
     if (indexes.size() != text.size() || indexes.contains(0u))
         return width_;
+    LearnPairs(text);
     QList<QPointF> positions;
     positions.reserve(indexes.size());
     QPointF pen;
@@ -34,23 +36,39 @@ std::optional<qreal> GlyphLine::Set(const QFont& font, const QString& text) {
     return width_;
 }
 
-qreal GlyphLine::PairAdvance(QChar first, QChar second) {
-    const quint32 key = (quint32(first.unicode()) << 16) | second.unicode();
-    if (const auto known = pairs_.constFind(key); known != pairs_.cend())
-        return *known;
-    QTextLayout layout(QString(first) + second, font_);
+void GlyphLine::LearnPairs(const QString& text) {
+    bool known = !pairs_.isEmpty();
+    for (const QChar c : text) {
+        if (!alphabet_.contains(c)) {
+            alphabet_ += c;
+            known = false;
+        }
+    }
+    if (known)
+        return;
+    // Every ordered pair of the characters met so far, in one layout: "ab ac ..." (the spaces
+    // keep each pair from its neighbours).
+    QString pairs;
+    pairs.reserve(alphabet_.size() * alphabet_.size() * 3);
+    for (const QChar first : alphabet_)
+        for (const QChar second : alphabet_) {
+            pairs += first;
+            pairs += second;
+            pairs += QLatin1Char(' ');
+        }
+    QTextLayout layout(pairs, font_);
     layout.beginLayout();
-    layout.createLine();
+    const QTextLine line = layout.createLine();
     layout.endLayout();
-    qreal advance = 0;
-    const QList<QGlyphRun> runs = layout.glyphRuns();
-    if (runs.size() == 1 && runs.front().positions().size() == 2)
-        advance = runs.front().positions()[1].x() - runs.front().positions()[0].x();
-    else
-        advance =
-            face_.advancesForGlyphIndexes(face_.glyphIndexesForString(QString(first))).value(0).x();
-    pairs_.insert(key, advance);
-    return advance;
+    for (qsizetype at = 0; at + 1 < pairs.size(); at += 3) {
+        const quint32 key = (quint32(pairs[at].unicode()) << 16) | pairs[at + 1].unicode();
+        pairs_.insert(key, line.cursorToX(static_cast<int>(at + 1)) -
+                               line.cursorToX(static_cast<int>(at)));
+    }
+}
+
+qreal GlyphLine::PairAdvance(QChar first, QChar second) {
+    return pairs_.value((quint32(first.unicode()) << 16) | second.unicode());
 }
 
 qreal GlyphLine::LastAdvance(QChar last) {
@@ -67,5 +85,6 @@ qreal GlyphLine::LastAdvance(QChar last) {
 void GlyphLine::Forget() {
     face_ = QRawFont();
     pairs_.clear();
+    alphabet_.clear();
     known_ = false;
 }
