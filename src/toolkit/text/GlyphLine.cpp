@@ -11,6 +11,7 @@ std::optional<qreal> GlyphLine::Set(const QFont& font, const QString& text) {
         face_ = QRawFont::fromFont(font);
         font_ = font;
         pairs_.clear();
+        pairsLearned_ = false;
         alphabet_ = QStringLiteral("$0123456789ABCDEF");
     }
     known_ = true;
@@ -21,7 +22,9 @@ std::optional<qreal> GlyphLine::Set(const QFont& font, const QString& text) {
     const QList<quint32> indexes = face_.glyphIndexesForString(text);
     if (indexes.size() != text.size() || indexes.contains(0u))
         return width_;
-    LearnPairs(text);
+    // A text of one character has no pair: the window's first paint learns none.
+    if (text.size() > 1)
+        LearnPairs(text);
     QList<QPointF> positions;
     positions.reserve(indexes.size());
     QPointF pen;
@@ -37,7 +40,7 @@ std::optional<qreal> GlyphLine::Set(const QFont& font, const QString& text) {
 }
 
 void GlyphLine::LearnPairs(const QString& text) {
-    bool known = !pairs_.isEmpty();
+    bool known = pairsLearned_;
     for (const QChar c : text) {
         if (!alphabet_.contains(c)) {
             alphabet_ += c;
@@ -56,6 +59,7 @@ void GlyphLine::LearnPairs(const QString& text) {
             pairs += second;
             pairs += QLatin1Char(' ');
         }
+    pairsLearned_ = true;
     QTextLayout layout(pairs, font_);
     layout.beginLayout();
     const QTextLine line = layout.createLine();
@@ -85,6 +89,7 @@ qreal GlyphLine::LastAdvance(QChar last) {
 void GlyphLine::Forget() {
     face_ = QRawFont();
     pairs_.clear();
+    pairsLearned_ = false;
     alphabet_.clear();
     known_ = false;
 }

@@ -38,6 +38,7 @@ private:
     QRawFont face_;
     QHash<quint32, qreal> pairs_;
     QString alphabet_;
+    bool pairsLearned_ = false;
     QGlyphRun run_;
     // What the line holds, and its advance; known_ false until the first Set after a Forget.
     QString text_;
