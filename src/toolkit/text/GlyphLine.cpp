@@ -11,8 +11,6 @@ std::optional<qreal> GlyphLine::Set(const QFont& font, const QString& text) {
         face_ = QRawFont::fromFont(font);
         font_ = font;
         pairs_.clear();
-        pairsLearned_ = false;
-        alphabet_ = QStringLiteral("$0123456789ABCDEF");
     }
     known_ = true;
     text_ = text;
@@ -40,34 +38,27 @@ std::optional<qreal> GlyphLine::Set(const QFont& font, const QString& text) {
 }
 
 void GlyphLine::LearnPairs(const QString& text) {
-    bool known = pairsLearned_;
-    for (const QChar c : text) {
-        if (!alphabet_.contains(c)) {
-            alphabet_ += c;
-            known = false;
-        }
-    }
+    bool known = true;
+    for (qsizetype i = 0; known && i + 1 < text.size(); ++i)
+        known = pairs_.contains((quint32(text[i].unicode()) << 16) | text[i + 1].unicode());
     if (known)
         return;
-    // Every ordered pair of the characters met so far, in one layout: "ab ac ..." (the spaces
-    // keep each pair from its neighbours).
-    QString pairs;
-    pairs.reserve(alphabet_.size() * alphabet_.size() * 3);
-    for (const QChar first : alphabet_)
-        for (const QChar second : alphabet_) {
-            pairs += first;
-            pairs += second;
-            pairs += QLatin1Char(' ');
-        }
-    pairsLearned_ = true;
-    QTextLayout layout(pairs, font_);
+    // The text itself, laid out once: each of its pairs keeps the distance the layout gives it.
+    QTextLayout layout(text, font_);
     layout.beginLayout();
     const QTextLine line = layout.createLine();
     layout.endLayout();
-    for (qsizetype at = 0; at + 1 < pairs.size(); at += 3) {
-        const quint32 key = (quint32(pairs[at].unicode()) << 16) | pairs[at + 1].unicode();
-        pairs_.insert(key, line.cursorToX(static_cast<int>(at + 1)) -
-                               line.cursorToX(static_cast<int>(at)));
+    // One glyph a character here, in order: the pen positions come straight from the runs.
+    QList<qreal> pen;
+    for (const QGlyphRun& run : layout.glyphRuns())
+        for (const QPointF& position : run.positions())
+            pen.append(position.x());
+    const bool oneEach = pen.size() == text.size();
+    for (qsizetype at = 0; at + 1 < text.size(); ++at) {
+        const quint32 key = (quint32(text[at].unicode()) << 16) | text[at + 1].unicode();
+        pairs_.insert(key, oneEach ? pen[at + 1] - pen[at]
+                                   : line.cursorToX(static_cast<int>(at + 1)) -
+                                         line.cursorToX(static_cast<int>(at)));
     }
 }
 
@@ -89,7 +80,5 @@ qreal GlyphLine::LastAdvance(QChar last) {
 void GlyphLine::Forget() {
     face_ = QRawFont();
     pairs_.clear();
-    pairsLearned_ = false;
-    alphabet_.clear();
     known_ = false;
 }

@@ -1,7 +1,7 @@
 // A line of text as the face's glyphs at their places, taken straight from its character map,
 // with no shaping of the line: for the short words and levels a change of color redraws, which
 // the full text layout would shape anew on every paint. The distance from one glyph to the next
-// is the one the text layout gives that pair of characters, asked once for all pairs and kept:
+// is the one the text layout gives that pair of characters, learnt once and kept:
 // a face's kerning may live where only the shaper reads it (DejaVu's does), and the words must
 // look as the layout draws them under whatever face fontconfig gives.
 #pragma once
@@ -28,8 +28,8 @@ public:
     qreal Ascent() const { return face_.ascent(); }
 
 private:
-    // Lays out, once, every pair of the characters met so far (the words' and levels' at least)
-    // and keeps each pair's distance: from the pen position of the first to that of the second.
+    // Where `text` holds a pair not met before, lays it out once and keeps the distance of each
+    // of its pairs: from the pen position of the first character to that of the second.
     void LearnPairs(const QString& text);
     qreal PairAdvance(QChar first, QChar second);
     qreal LastAdvance(QChar last);
@@ -37,8 +37,7 @@ private:
     QFont font_;
     QRawFont face_;
     QHash<quint32, qreal> pairs_;
-    QString alphabet_;
-    bool pairsLearned_ = false;
+
     QGlyphRun run_;
     // What the line holds, and its advance; known_ false until the first Set after a Forget.
     QString text_;
