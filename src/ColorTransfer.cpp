@@ -210,14 +210,30 @@ void ColorTransfer::StartPick() {
     case ScreenPick::Way::Follow:
         break;
     }
-    picking_ = true;
-    beforePick_ = port_.Color();
-    nativeWindow_ = window_.window()->windowHandle();
-    if (nativeWindow_)
-        nativeWindow_->installEventFilter(this);
-    // The whole screen's pointer and keys come to the window until the pick ends.
+    QWindow* native = window_.window()->windowHandle();
+    if (!native)
+        return;
+    // The whole screen's pointer and keys come to the window until the pick ends. Qt's widget
+    // grab does not say whether the server granted it; its window's does, as far as Qt knows.
     window_.grabMouse(Qt::CrossCursor);
     window_.grabKeyboard();
+    if (!native->setMouseGrabEnabled(true) || !native->setKeyboardGrabEnabled(true)) {
+        window_.releaseKeyboard();
+        window_.releaseMouse();
+        ShowErrorBox(QStringLiteral(
+            "Another program holds the pointer or the keyboard, so the screen pick cannot start."));
+        return;
+    }
+    picking_ = true;
+    beforePick_ = port_.Color();
+    nativeWindow_ = native;
+    native->installEventFilter(this);
+    // The server ends a grab when its window stops being shown, and the screen may change
+    // under the pick: either ends it as Escape does.
+    screenWatch_ = {
+        connect(qGuiApp, &QGuiApplication::screenAdded, this, [this] { EndPick(false); }),
+        connect(qGuiApp, &QGuiApplication::screenRemoved, this, [this] { EndPick(false); }),
+        connect(native->screen(), &QScreen::geometryChanged, this, [this] { EndPick(false); })};
     PickAt(QPointF(QCursor::pos()));
 }
 
@@ -235,9 +251,14 @@ QPointF ColorTransfer::ExactGlobal(const QMouseEvent& mouse) const {
 }
 
 void ColorTransfer::EndPick(bool keep) {
+    if (!picking_)
+        return;
     if (nativeWindow_)
         nativeWindow_->removeEventFilter(this);
     nativeWindow_ = nullptr;
+    for (const QMetaObject::Connection& c : screenWatch_)
+        disconnect(c);
+    screenWatch_.clear();
     picking_ = false;
     window_.releaseKeyboard();
     window_.releaseMouse();
@@ -249,6 +270,12 @@ bool ColorTransfer::eventFilter(QObject* watched, QEvent* event) {
     if (watched == menu_ && event->type() == QEvent::KeyPress)
         return TakeMenuKey(*static_cast<QKeyEvent*>(event));
     if (watched == nativeWindow_) {
+        // Unmapped or minimized: the server has dropped the grab.
+        if ((event->type() == QEvent::Expose || event->type() == QEvent::Hide) &&
+            !nativeWindow_->isExposed()) {
+            EndPick(false);
+            return false;
+        }
         // The native window's pointer events carry the position the platform sent; the
         // widget's are rounded to its (scaled) pixels.
         if (event->type() == QEvent::MouseMove || event->type() == QEvent::MouseButtonPress) {

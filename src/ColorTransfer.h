@@ -7,6 +7,7 @@
 #include "ColorPort.h"
 #include "colormodel/ColorForms.h"
 
+#include <QList>
 #include <QObject>
 #include <QPoint>
 
@@ -16,6 +17,7 @@ class QMenu;
 class QMimeData;
 class QMouseEvent;
 class QWidget;
+class QWindow;
 
 class ColorTransfer : public QObject {
     Q_OBJECT
@@ -66,7 +68,9 @@ private:
     bool picking_ = false;
     Levels beforePick_;
     // While picking: the native window, and its last pointer position, unrounded.
-    QObject* nativeWindow_ = nullptr;
+    QWindow* nativeWindow_ = nullptr;
     QPointF exactGlobal_;
     quint64 exactTime_ = 0;
+    // While picking: what ends the pick when the screens change.
+    QList<QMetaObject::Connection> screenWatch_;
 };

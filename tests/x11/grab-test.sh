@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# grab-test.sh KORVENA CLOSE_WINDOW: the screen pick when its grab is lost, under openbox. A
+# pick whose window is minimized ends as Escape ends it: the color from before comes back and
+# the keys work when the window does.
+set -euo pipefail
+here=$(dirname "$0")
+exe=$1 close=$2
+source "$here/lib.sh"
+export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$(mktemp -d)}
+openbox --sm-disable >/dev/null 2>&1 &
+wm_pid=$!
+trap 'kill "$wm_pid" 2>/dev/null; rm -f "$SHOT"' EXIT
+for _ in $(seq 100); do
+  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+  sleep 0.1
+done
+clip_in() { printf '%s' "$1" | xclip -selection clipboard -i; }
+clip_out() { xclip -selection clipboard -o 2>/dev/null || true; }
+
+start_korvena "$exe"
+xdotool windowactivate --sync "$KORVENA_WID" 2>/dev/null || true
+read -r x y _ _ < <(window_geometry)
+# A known color and the pointer off the field.
+xdotool mousemove $((x + 150)) $((y + 100))
+clip_in '$1234'
+xdotool key ctrl+v
+before=$(swatch_after_change "$(swatch)")
+
+# A pick, then the window minimized under it.
+xdotool key ctrl+shift+p
+sleep 0.3
+xdotool mousemove 5 5
+sleep 0.3
+[ "$(swatch)" != "$before" ] || xdotool mousemove 6 6
+xdotool windowminimize --sync "$KORVENA_WID"
+sleep 0.5
+xdotool windowactivate --sync "$KORVENA_WID" 2>/dev/null || true
+sleep 0.5
+read -r x y _ _ < <(window_geometry)
+[ "$(swatch)" = "$before" ] || fail "a pick ended by minimizing left $(swatch), not $before"
+clip_in before
+xdotool key ctrl+c
+[ "$(after_change before 100 clip_out)" = '$1234' ] ||
+  fail "after a pick ended by minimizing, Ctrl+C did not copy the word"
+close_korvena "$close"
+echo "grab test passed"
