@@ -9,28 +9,9 @@ here=$(dirname "$0")
 exe=$1
 shift
 source "$here/../x11/lib.sh"
-XDG_RUNTIME_DIR=$(mktemp -d)
-export XDG_RUNTIME_DIR
-chmod 700 "$XDG_RUNTIME_DIR"
-socket=korvena-$$
-weston --backend=x11-backend.so --use-pixman --socket="$socket" --idle-time=0 --width=1340 \
-  --height=1340 --scale=1 >"$XDG_RUNTIME_DIR/weston.log" 2>&1 &
-weston_pid=$!
-trap 'kill "$weston_pid" 2>/dev/null; wait "$weston_pid" 2>/dev/null; rm -rf "$XDG_RUNTIME_DIR" "$SHOT"' EXIT
-for _ in $(seq 200); do
-  [ -S "$XDG_RUNTIME_DIR/$socket" ] && break
-  sleep 0.05
-done
-[ -S "$XDG_RUNTIME_DIR/$socket" ] || fail "weston did not start"
-weston_window=
-for _ in $(seq 100); do
-  weston_window=$(xdotool search --class '^Weston Compositor$' 2>/dev/null | head -n1 || true)
-  [ -n "$weston_window" ] && break
-  sleep 0.1
-done
-[ -n "$weston_window" ] || fail "weston's window did not appear"
-read -r wx wy ww wh < <(KORVENA_WID=$weston_window window_geometry)
-park() { xdotool mousemove $((wx + ww + 20)) $((wy + wh / 2)); }
+source "$here/weston.sh"
+trap 'stop_weston; rm -f "$SHOT"' EXIT
+start_weston 1340 1340 1
 shot_py() { /usr/bin/python3 "$here/../x11/shot.py" "$@"; }
 
 for q in "$@"; do
@@ -39,7 +20,7 @@ for q in "$@"; do
   at() { awk -v c="$1" -v q="$q" 'BEGIN { r = int(q * 65536) / 65536; printf "%d", int(c * r + 0.5) }'; }
   first() { awk -v c="$1" -v q="$q" 'BEGIN { d = c * q; printf "%d", d == int(d) ? d : int(d) + 1 }'; }
   park
-  QT_SCALE_FACTOR=$q WAYLAND_DISPLAY=$socket QT_QPA_PLATFORM=wayland "$exe" &
+  QT_SCALE_FACTOR=$q WAYLAND_DISPLAY=$WESTON_SOCKET QT_QPA_PLATFORM=wayland "$exe" &
   KORVENA_PID=$!
   # The red label, client (80, 40), starts the first row of pure red as wide as the label.
   found=none

@@ -9,35 +9,16 @@ here=$(dirname "$0")
 exe=$1 scale=$2
 source "$here/../x11/lib.sh"
 shot_py() { /usr/bin/python3 "$here/../x11/shot.py" "$@"; }
-XDG_RUNTIME_DIR=$(mktemp -d)
-export XDG_RUNTIME_DIR
-chmod 700 "$XDG_RUNTIME_DIR"
-socket=korvena-$$
-weston --backend=x11-backend.so --use-pixman --socket="$socket" --idle-time=0 --width=600 \
-  --height=520 --scale="$scale" >"$XDG_RUNTIME_DIR/weston.log" 2>&1 &
-weston_pid=$!
-trap 'kill "$weston_pid" 2>/dev/null; wait "$weston_pid" 2>/dev/null; rm -rf "$XDG_RUNTIME_DIR" "$SHOT"' EXIT
-for _ in $(seq 200); do
-  [ -S "$XDG_RUNTIME_DIR/$socket" ] && break
-  sleep 0.05
-done
-[ -S "$XDG_RUNTIME_DIR/$socket" ] || { cat "$XDG_RUNTIME_DIR/weston.log"; fail "weston did not start"; }
-weston_window=
-for _ in $(seq 100); do
-  weston_window=$(xdotool search --class '^Weston Compositor$' 2>/dev/null | head -n1 || true)
-  [ -n "$weston_window" ] && break
-  sleep 0.1
-done
-[ -n "$weston_window" ] || fail "weston's window did not appear"
-read -r wx wy ww wh < <(KORVENA_WID=$weston_window window_geometry)
+source "$here/weston.sh"
+trap 'stop_weston; rm -f "$SHOT"' EXIT
+start_weston 600 520 "$scale"
 s=$scale
 
-WAYLAND_DISPLAY=$socket QT_QPA_PLATFORM=wayland "$exe" &
+WAYLAND_DISPLAY=$WESTON_SOCKET QT_QPA_PLATFORM=wayland "$exe" &
 KORVENA_PID=$!
-# The pointer rests outside Weston's window, where Weston draws no cursor, whenever the screen is
-# read as a whole. (Rested on Weston's panel instead, it left Weston's pointer stuck at the
-# output's left edge now and then at scale 2.)
-park() { xdotool mousemove $((wx + ww + 20)) $((wy + wh / 2)); }
+# The pointer rests outside Weston's window (park) whenever the screen is read as a whole.
+# (Rested on Weston's panel instead, it left Weston's pointer stuck at the output's left edge
+# now and then at scale 2.)
 park
 grab() { import -window root -crop "${ww}x$wh+$wx+$wy" -depth 8 ppm:- >"$1"; }
 frame_shot=$(mktemp)

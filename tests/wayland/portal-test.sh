@@ -11,33 +11,21 @@ if [ -z "${KORVENA_PORTAL_BUS:-}" ]; then
   exec dbus-run-session -- "$0" "$@" 2> >(grep -v -e 'fd limit' -e '^dbus-daemon' >&2)
 fi
 source "$here/../x11/lib.sh"
-XDG_RUNTIME_DIR=$(mktemp -d)
-export XDG_RUNTIME_DIR
-chmod 700 "$XDG_RUNTIME_DIR"
+source "$here/weston.sh"
+portal=
+trap 'kill ${portal:-} ${KORVENA_PID:-} 2>/dev/null; stop_weston; rm -f "$SHOT"' EXIT
+start_weston 600 520 1
 portal_log=$XDG_RUNTIME_DIR/portal.log
 /usr/bin/python3 "$here/fake-portal.py" 0.2 0.6 1.0 >"$portal_log" &
 portal=$!
-socket=korvena-$$
-weston --backend=x11-backend.so --use-pixman --socket="$socket" --idle-time=0 --width=600 \
-  --height=520 --scale=1 >"$XDG_RUNTIME_DIR/weston.log" 2>&1 &
-weston_pid=$!
-trap 'kill "$weston_pid" "$portal" ${KORVENA_PID:-} 2>/dev/null; rm -rf "$XDG_RUNTIME_DIR" "$SHOT"' EXIT
 for _ in $(seq 100); do
-  grep -q ready "$portal_log" && [ -S "$XDG_RUNTIME_DIR/$socket" ] && break
+  grep -q ready "$portal_log" && break
   sleep 0.1
 done
 grep -q ready "$portal_log" || fail "the portal did not take its name"
-weston_window=
-for _ in $(seq 100); do
-  weston_window=$(xdotool search --class '^Weston Compositor$' 2>/dev/null | head -n1 || true)
-  [ -n "$weston_window" ] && break
-  sleep 0.1
-done
-[ -n "$weston_window" ] || fail "weston's window did not appear"
-read -r wx wy ww wh < <(KORVENA_WID=$weston_window window_geometry)
-xdotool mousemove $((wx + ww + 20)) $((wy + wh / 2))
+park
 
-WAYLAND_DISPLAY=$socket QT_QPA_PLATFORM=wayland "$exe" &
+WAYLAND_DISPLAY=$WESTON_SOCKET QT_QPA_PLATFORM=wayland "$exe" &
 KORVENA_PID=$!
 found=none
 for _ in $(seq 50); do

@@ -6,10 +6,11 @@
 // first pixel the swatch does not take within two seconds, names it and exits 1; else prints how
 // many pixels it checked. One connection for the whole sweep: a test can walk thousands of
 // pixels a second.
+#include "RootPixel.h"
+
 #include <xcb/xcb.h>
 #include <xcb/xtest.h>
 
-#include <bit>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -23,41 +24,8 @@ xcb_connection_t* connection;
 const xcb_screen_t* screen;
 const xcb_visualtype_t* visual;
 
-const xcb_visualtype_t* RootVisual() {
-    for (auto depths = xcb_screen_allowed_depths_iterator(screen); depths.rem;
-         xcb_depth_next(&depths))
-        for (auto visuals = xcb_depth_visuals_iterator(depths.data); visuals.rem;
-             xcb_visualtype_next(&visuals))
-            if (visuals.data->visual_id == screen->root_visual)
-                return visuals.data;
-    return nullptr;
-}
-
-int Channel(std::uint32_t pixel, std::uint32_t mask) {
-    const int shift = std::countr_zero(mask);
-    return static_cast<int>(((pixel & mask) >> shift) * 255 / (mask >> shift));
-}
-
-struct Rgb {
-    int r = -1, g = -1, b = -1;
-    bool operator==(const Rgb&) const = default;
-};
-
 Rgb PixelAt(int x, int y) {
-    xcb_get_image_reply_t* image = xcb_get_image_reply(
-        connection,
-        xcb_get_image(connection, XCB_IMAGE_FORMAT_Z_PIXMAP, screen->root,
-                      static_cast<std::int16_t>(x), static_cast<std::int16_t>(y), 1, 1, ~0u),
-        nullptr);
-    Rgb rgb;
-    if (image && xcb_get_image_data_length(image) >= 4) {
-        const std::uint32_t pixel =
-            *reinterpret_cast<const std::uint32_t*>(xcb_get_image_data(image));
-        rgb = {Channel(pixel, visual->red_mask), Channel(pixel, visual->green_mask),
-               Channel(pixel, visual->blue_mask)};
-    }
-    std::free(image);
-    return rgb;
+    return RootPixel(connection, screen, visual, x, y).value_or(Rgb{});
 }
 
 } // namespace
@@ -75,8 +43,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
-    visual = RootVisual();
-    if (!visual || visual->_class != XCB_VISUAL_CLASS_TRUE_COLOR) {
+    visual = TrueColorRootVisual(screen);
+    if (!visual) {
         std::fprintf(stderr, "pointer-sweep: the root visual is not true color\n");
         return 1;
     }

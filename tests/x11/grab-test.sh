@@ -6,14 +6,8 @@ set -euo pipefail
 here=$(dirname "$0")
 exe=$1 close=$2
 source "$here/lib.sh"
-export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$(mktemp -d)}
-openbox --sm-disable >/dev/null 2>&1 &
-wm_pid=$!
-trap 'kill "$wm_pid" 2>/dev/null; rm -f "$SHOT"' EXIT
-for _ in $(seq 100); do
-  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-  sleep 0.1
-done
+trap 'kill "${WM_PID:-}" 2>/dev/null; rm -f "$SHOT"' EXIT
+start_wm openbox
 clip_in() { printf '%s' "$1" | xclip -selection clipboard -i; }
 clip_out() { xclip -selection clipboard -o 2>/dev/null || true; }
 

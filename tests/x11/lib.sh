@@ -85,3 +85,19 @@ close_korvena() {
   wait "$KORVENA_PID" || code=$?
   [ "$code" -eq 0 ] || fail "exit code $code after closing"
 }
+
+# start_wm openbox|xfwm4: starts that window manager, sets WM_PID, and returns once it manages
+# the screen (owns its manager selection).
+start_wm() {
+  export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$(mktemp -d)}
+  case $1 in
+    openbox) openbox --sm-disable >/dev/null 2>&1 & ;;
+    xfwm4) dbus-run-session -- xfwm4 --compositor=off >/dev/null 2>&1 & ;;
+    *) fail "unknown window manager $1" ;;
+  esac
+  WM_PID=$!
+  for _ in $(seq 100); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+    sleep 0.1
+  done
+}

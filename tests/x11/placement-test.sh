@@ -8,15 +8,9 @@ set -euo pipefail
 here=$(dirname "$0")
 exe=$1 close=$2
 source "$here/lib.sh"
-export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$(mktemp -d)}
-openbox --sm-disable >/dev/null 2>&1 &
-wm_pid=$!
 panel_pid=
-trap 'kill "$wm_pid" ${panel_pid:-} 2>/dev/null; rm -f "$SHOT"' EXIT
-for _ in $(seq 100); do
-  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-  sleep 0.1
-done
+trap 'kill "${WM_PID:-}" ${panel_pid:-} 2>/dev/null; rm -f "$SHOT"' EXIT
+start_wm openbox
 
 work_area() { xprop -root _NET_WORKAREA | awk -F'[=,]' '{print $2 + 0, $3 + 0, $4 + 0, $5 + 0}'; }
 checked=0

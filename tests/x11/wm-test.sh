@@ -8,20 +8,8 @@ set -euo pipefail
 here=$(dirname "$0")
 exe=$1 close=$2 wm=$3
 source "$here/lib.sh"
-export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$(mktemp -d)}
-
-case $wm in
-  openbox) openbox --sm-disable >/dev/null 2>&1 & ;;
-  xfwm4) dbus-run-session -- xfwm4 --compositor=off >/dev/null 2>&1 & ;;
-  *) fail "unknown window manager $wm" ;;
-esac
-wm_pid=$!
-trap 'kill "$wm_pid" 2>/dev/null; rm -f "$SHOT"' EXIT
-# The manager is up once it owns the screen's manager selection.
-for _ in $(seq 100); do
-  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-  sleep 0.1
-done
+trap 'kill "${WM_PID:-}" 2>/dev/null; rm -f "$SHOT"' EXIT
+start_wm "$wm"
 
 start_korvena "$exe"
 for _ in $(seq 50); do

@@ -1,9 +1,9 @@
 #include "MotifHints.h"
 
+#include "Xcb.h"
+
 #include <array>
 #include <cstdint>
-#include <cstdlib>
-#include <cstring>
 
 namespace {
 
@@ -19,16 +19,13 @@ constexpr std::uint32_t kDecorationMenu = 1u << 4;
 } // namespace
 
 void SetMoveAndCloseHints(xcb_connection_t* connection, xcb_window_t window) {
-    const char name[] = "_MOTIF_WM_HINTS";
-    xcb_intern_atom_reply_t* atom = xcb_intern_atom_reply(
-        connection, xcb_intern_atom(connection, 0, std::strlen(name), name), nullptr);
-    if (!atom)
+    const xcb_atom_t atom = InternAtom(connection, "_MOTIF_WM_HINTS");
+    if (atom == XCB_ATOM_NONE)
         return;
     const std::array<std::uint32_t, 5> hints{
         kHintsFunctions | kHintsDecorations, kFunctionMove | kFunctionClose,
         kDecorationBorder | kDecorationTitle | kDecorationMenu, 0, 0};
-    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, atom->atom, atom->atom, 32,
-                        hints.size(), hints.data());
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, atom, atom, 32, hints.size(),
+                        hints.data());
     xcb_flush(connection);
-    std::free(atom);
 }

@@ -1,5 +1,7 @@
 #include "ScreenFit.h"
 
+#include "Xcb.h"
+
 #include <QAbstractNativeEventFilter>
 #include <QCoreApplication>
 #include <QEvent>
@@ -17,14 +19,6 @@
 #include <vector>
 
 namespace {
-
-xcb_atom_t InternAtom(xcb_connection_t* connection, const char* name) {
-    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
-        connection, xcb_intern_atom(connection, 0, std::strlen(name), name), nullptr);
-    const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
-    std::free(reply);
-    return atom;
-}
 
 // Up to `count` 32-bit values of a property of `type`; fewer where it holds fewer or none.
 std::vector<std::uint32_t> Cardinals(xcb_connection_t* connection, xcb_window_t window,
@@ -78,11 +72,6 @@ ExtentsFilter& Filter(xcb_connection_t* connection) {
     return filter;
 }
 
-xcb_connection_t* Connection() {
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    return x11 ? x11->connection() : nullptr;
-}
-
 } // namespace
 
 QPoint FitInArea(const QRect& frame, const QRect& area) {
@@ -97,13 +86,13 @@ ScreenFit::ScreenFit(QWidget& window) : QObject(&window), window_(window) {
     // Where Qt will ask for the frame to go: its logical place, in device pixels.
     wanted_ = QPoint(static_cast<int>(std::lround(window.x() * ratio)),
                      static_cast<int>(std::lround(window.y() * ratio)));
-    if (xcb_connection_t* connection = Connection())
+    if (xcb_connection_t* connection = XcbConnection())
         Filter(connection).fits.push_back(this);
     window.installEventFilter(this);
 }
 
 ScreenFit::~ScreenFit() {
-    if (xcb_connection_t* connection = Connection())
+    if (xcb_connection_t* connection = XcbConnection())
         std::erase(Filter(connection).fits, this);
 }
 
@@ -114,7 +103,7 @@ bool ScreenFit::eventFilter(QObject*, QEvent* event) {
 }
 
 void ScreenFit::Fit() {
-    xcb_connection_t* connection = Connection();
+    xcb_connection_t* connection = XcbConnection();
     if (!connection || !window_.isVisible())
         return;
     const auto window = static_cast<xcb_window_t>(window_.winId());

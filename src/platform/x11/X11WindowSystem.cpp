@@ -3,6 +3,7 @@
 #include "ForeignDestroy.h"
 #include "MotifHints.h"
 #include "ScreenFit.h"
+#include "Xcb.h"
 #include "platform/DevicePixels.h"
 #include "platform/FixedState.h"
 
@@ -20,8 +21,8 @@
 
 void X11WindowSystem::KeepFixedFrame(QWidget& window) {
     const WId id = window.winId();
-    if (auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>())
-        SetMoveAndCloseHints(x11->connection(), static_cast<xcb_window_t>(id));
+    if (xcb_connection_t* connection = XcbConnection())
+        SetMoveAndCloseHints(connection, static_cast<xcb_window_t>(id));
     // Some managers still grant a full-screen request for a window of one size. A minimized
     // window is the manager's to bring back.
     KeepPlainState(window, false);
@@ -38,11 +39,6 @@ std::unique_ptr<WindowSystem::Watch> X11WindowSystem::KeepOnScreen(QWidget& wind
 
 namespace {
 
-xcb_connection_t* Connection() {
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    return x11 ? x11->connection() : nullptr;
-}
-
 xcb_window_t RootOf(xcb_connection_t* connection, xcb_window_t window) {
     xcb_get_geometry_reply_t* geometry =
         xcb_get_geometry_reply(connection, xcb_get_geometry(connection, window), nullptr);
@@ -54,7 +50,7 @@ xcb_window_t RootOf(xcb_connection_t* connection, xcb_window_t window) {
 } // namespace
 
 std::optional<QPoint> X11WindowSystem::DeviceOrigin(QWidget& window) {
-    xcb_connection_t* connection = Connection();
+    xcb_connection_t* connection = XcbConnection();
     if (!connection || !window.windowHandle())
         return std::nullopt;
     const auto id = static_cast<xcb_window_t>(window.winId());
@@ -74,7 +70,7 @@ std::optional<QRgb> X11ScreenPick::PixelAt(const QPointF& global) {
     // The device pixel itself, read from the server: Qt's own grab takes a logical position and
     // would read a neighbour under a scale.
     QScreen* screen = QGuiApplication::screenAt(global.toPoint());
-    xcb_connection_t* connection = Connection();
+    xcb_connection_t* connection = XcbConnection();
     if (!screen || !connection)
         return std::nullopt;
     const qreal scale = screen->devicePixelRatio();
