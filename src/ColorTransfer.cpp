@@ -70,9 +70,91 @@ QMenu& ColorTransfer::Menu() {
     return *menu_;
 }
 
+namespace {
+
+// What Qt's own read of the clipboard or a drop gave.
+PeerData FromMimeData(const QMimeData* data) {
+    PeerData peer;
+    if (!data || data->formats().isEmpty())
+        return peer;
+    if (data->hasColor()) {
+        peer.color = qvariant_cast<QColor>(data->colorData());
+        if (peer.color.isValid()) {
+            peer.outcome = PeerData::Outcome::Color;
+            return peer;
+        }
+    }
+    peer.text = data->text();
+    peer.outcome = peer.text.isEmpty() ? PeerData::Outcome::NoText : PeerData::Outcome::Text;
+    return peer;
+}
+
+QString Why(PeerData::Outcome outcome, bool clipboard) {
+    using O = PeerData::Outcome;
+    switch (outcome) {
+    case O::Nothing:
+        return clipboard ? QStringLiteral("The clipboard is empty.")
+                         : QStringLiteral("The dragged data did not arrive.");
+    case O::NoText:
+        return clipboard ? QStringLiteral("The clipboard holds no text and no color.")
+                         : QStringLiteral("The dragged data holds no text and no color.");
+    case O::NoAnswer:
+        return clipboard ? QStringLiteral("The clipboard's owner did not answer.")
+                         : QStringLiteral("The dragged data did not arrive.");
+    case O::Cut:
+        return clipboard
+                   ? QStringLiteral("The clipboard's owner stopped before all of its text came.")
+                   : QStringLiteral("The dragged data stopped before all of it came.");
+    case O::TooLarge:
+        return clipboard ? QStringLiteral("The clipboard holds far too much text to be a color.")
+                         : QStringLiteral("The dragged text is far too long to be a color.");
+    case O::Color:
+    case O::Text:
+        break;
+    }
+    return QString();
+}
+
+} // namespace
+
 void ColorTransfer::Paste() {
-    if (const QMimeData* data = QGuiApplication::clipboard()->mimeData())
-        TakeMimeData(*data);
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    // The program's own copy needs no other program; elsewhere, no wait on the owner.
+    if (!clipboard->ownsClipboard()) {
+        std::unique_ptr<PeerRead> read = CurrentWindowSystem().ReadClipboard(
+            [this](const PeerData& data) { Take(data, From::Clipboard); });
+        if (read) {
+            reading_ = std::move(read);
+            return;
+        }
+    }
+    Take(FromMimeData(clipboard->mimeData()), From::Clipboard);
+}
+
+void ColorTransfer::Take(const PeerData& data, From from) {
+    // The read, when there was one, has ended; what it heard is held here.
+    const PeerData came = data;
+    reading_.reset();
+    switch (came.outcome) {
+    case PeerData::Outcome::Color:
+        TakeScreenColor(came.color);
+        break;
+    case PeerData::Outcome::Text:
+        TakeText(came.text);
+        break;
+    default:
+        ShowErrorBox(Why(came.outcome, from == From::Clipboard));
+        break;
+    }
+}
+
+void ColorTransfer::WatchDrops() {
+    if (drops_)
+        return;
+    drops_ = CurrentWindowSystem().TakeDrops(
+        window_, [this] { return !picking_ && !dragging_; },
+        [this](std::unique_ptr<PeerRead> read) { reading_ = std::move(read); },
+        [this](const PeerData& data) { Take(data, From::Drop); });
 }
 
 bool ColorTransfer::CanPick() {
@@ -173,14 +255,7 @@ void ColorTransfer::TakeText(const QString& text) {
 }
 
 void ColorTransfer::TakeMimeData(const QMimeData& data) {
-    if (data.hasColor()) {
-        const QColor color = qvariant_cast<QColor>(data.colorData());
-        if (color.isValid()) {
-            TakeScreenColor(color);
-            return;
-        }
-    }
-    TakeText(data.text());
+    Take(FromMimeData(&data), From::Clipboard);
 }
 
 void ColorTransfer::StartDrag() {
@@ -194,7 +269,9 @@ void ColorTransfer::StartDrag() {
     QPixmap face(16, 16);
     face.fill(screen);
     drag->setPixmap(face);
+    dragging_ = true;
     drag->exec(Qt::CopyAction);
+    dragging_ = false;
 }
 
 void ColorTransfer::StartPick() {
@@ -205,7 +282,8 @@ void ColorTransfer::StartPick() {
     case ScreenPick::Way::None:
         return;
     case ScreenPick::Way::Ask:
-        pick.Ask([this](const QColor& color) { TakeScreenColor(color); });
+        pick.Ask([this](const QColor& color) { TakeScreenColor(color); },
+                 [](const QString& why) { ShowErrorBox(why); });
         return;
     case ScreenPick::Way::Follow:
         break;
@@ -217,7 +295,8 @@ void ColorTransfer::StartPick() {
     // grab does not say whether the server granted it; its window's does, as far as Qt knows.
     window_.grabMouse(Qt::CrossCursor);
     window_.grabKeyboard();
-    if (!native->setMouseGrabEnabled(true) || !native->setKeyboardGrabEnabled(true)) {
+    if (!native->setMouseGrabEnabled(true) || !native->setKeyboardGrabEnabled(true) ||
+        !pick.HoldsPointer(*native)) {
         window_.releaseKeyboard();
         window_.releaseMouse();
         ShowErrorBox(QStringLiteral(
@@ -288,6 +367,14 @@ bool ColorTransfer::eventFilter(QObject* watched, QEvent* event) {
     if (watched != &window_)
         return false;
     const auto type = event->type();
+    if (type == QEvent::Show)
+        WatchDrops();
+    if (reading_ && type == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+        // Gives up waiting; the color stays.
+        reading_.reset();
+        return true;
+    }
     if (picking_) {
         switch (type) {
         case QEvent::MouseMove:
@@ -354,17 +441,10 @@ bool ColorTransfer::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::Drop: {
         auto* drop = static_cast<QDropEvent*>(event);
         // Taken once the drop has been answered: a refused text brings a modal box.
-        const QMimeData* data = drop->mimeData();
-        const QColor color = data->hasColor() ? qvariant_cast<QColor>(data->colorData()) : QColor();
-        const QString text = data->text();
+        const PeerData data = FromMimeData(drop->mimeData());
         drop->setDropAction(Qt::CopyAction);
         drop->accept();
-        QTimer::singleShot(0, this, [this, color, text] {
-            if (color.isValid())
-                TakeScreenColor(color);
-            else
-                TakeText(text);
-        });
+        QTimer::singleShot(0, this, [this, data] { Take(data, From::Drop); });
         return true;
     }
     default:

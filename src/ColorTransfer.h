@@ -6,10 +6,13 @@
 
 #include "ColorPort.h"
 #include "colormodel/ColorForms.h"
+#include "platform/WindowSystem.h"
 
 #include <QList>
 #include <QObject>
 #include <QPoint>
+
+#include <memory>
 
 class QAction;
 class QKeyEvent;
@@ -38,6 +41,8 @@ public:
     void TakeMimeData(const QMimeData& data);
 
     bool Picking() const { return picking_; }
+    // Whether a paste or a drop is waiting on the program that holds its data.
+    bool Reading() const { return reading_ != nullptr; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -57,6 +62,9 @@ private:
     void EndPick(bool keep);
     void StartDrag();
     void TakeScreenColor(const QColor& color);
+    enum class From { Clipboard, Drop };
+    void Take(const PeerData& data, From from);
+    void WatchDrops();
 
     QWidget& window_;
     QWidget& swatch_;
@@ -73,4 +81,8 @@ private:
     quint64 exactTime_ = 0;
     // While picking: what ends the pick when the screens change.
     QList<QMetaObject::Connection> screenWatch_;
+    // A paste or a drop waiting on another program, and the watch on other programs' drops.
+    std::unique_ptr<PeerRead> reading_;
+    std::unique_ptr<WindowSystem::Watch> drops_;
+    bool dragging_ = false;
 };

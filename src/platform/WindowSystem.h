@@ -6,6 +6,7 @@
 // runs with what Qt alone gives, and says what it then cannot do.
 #pragma once
 
+#include <QColor>
 #include <QPoint>
 #include <QPointF>
 #include <QRgb>
@@ -16,7 +17,7 @@
 #include <memory>
 #include <optional>
 
-class QColor;
+class QWindow;
 
 // A color anywhere on the screen, the way this system allows.
 class ScreenPick {
@@ -38,10 +39,46 @@ public:
     // be read.
     virtual std::optional<QRgb> PixelAt(const QPointF& /*global*/) { return std::nullopt; }
 
-    // Ask: `picked` hears the color the user chose, and is not called when they cancel or the
-    // service fails.
-    virtual void Ask(std::function<void(const QColor& color)>) {}
+    // Follow: whether `window`, which Qt has just told to grab the pointer, holds it as the
+    // system sees it. Qt's answer can be yes while another client holds the grab.
+    virtual bool HoldsPointer(QWindow& /*window*/) { return true; }
+
+    // Ask: `picked` hears the color the user chose; `failed` hears, in words for the user, why
+    // none came when the service failed or answered with no color; neither when the user
+    // cancels. Neither is called before Ask returns, and the wait blocks nothing.
+    virtual void Ask(std::function<void(const QColor& color)> /*picked*/,
+                     std::function<void(const QString& why)> /*failed*/) {}
 };
+
+// What another program handed over, read without waiting on it: a color, a text, or what came
+// instead.
+struct PeerData {
+    enum class Outcome {
+        Color,    // `color` holds it
+        Text,     // `text` holds it
+        Nothing,  // no program holds the data
+        NoText,   // the data is of no kind the program reads, or was refused
+        NoAnswer, // its owner did not answer within the deadline
+        Cut,      // its owner stopped, or went, part of the way through
+        TooLarge, // far more than any color, given up on
+    };
+    Outcome outcome = Outcome::Nothing;
+    QColor color;
+    QString text;
+};
+
+// A read under way. Ending it gives up quietly: what it reads for hears nothing more.
+class PeerRead {
+public:
+    virtual ~PeerRead() = default;
+};
+
+// Hears a read's one outcome, from the event loop. It is the read's last act: the read may be
+// ended from here.
+using PeerReadDone = std::function<void(const PeerData&)>;
+
+// Longest a read waits on another program, in all.
+inline constexpr int kPeerDeadlineMs = 1000;
 
 class WindowSystem {
 public:
@@ -75,6 +112,21 @@ public:
     virtual std::optional<QPoint> DeviceOrigin(QWidget&) { return std::nullopt; }
 
     virtual ScreenPick& Pick() { return none_; }
+
+    // Reads what the clipboard holds without waiting on its owner: `done` hears it within
+    // about kPeerDeadlineMs. Nothing where only Qt's own read (which waits) is to be had.
+    virtual std::unique_ptr<PeerRead> ReadClipboard(PeerReadDone /*done*/) { return nullptr; }
+
+    // Takes the drops of other programs on the top-level `window` the same way. At each drop,
+    // `wanted` says whether to take it (else Qt delivers it as ever); a taken drop's read goes
+    // to `reading`, to be kept until `done` hears what came, or ended to give up. The source is
+    // told the drop was accepted only when its data arrived. Nothing where Qt's own delivery
+    // (which waits) is all there is; the watch ends with the returned object.
+    virtual std::unique_ptr<Watch>
+    TakeDrops(QWidget& /*window*/, std::function<bool()> /*wanted*/,
+              std::function<void(std::unique_ptr<PeerRead>)> /*reading*/, PeerReadDone /*done*/) {
+        return nullptr;
+    }
 
 private:
     ScreenPick none_;

@@ -4,20 +4,21 @@
 #include "ScreenPortal.h"
 #include "platform/FixedState.h"
 
-PortalPick::PortalPick() : portal_(std::make_unique<ScreenPortal>(nullptr)) {}
+PortalPick::PortalPick() = default;
 
 PortalPick::~PortalPick() = default;
 
 ScreenPick::Way PortalPick::Offered() {
-    if (!checked_) {
-        checked_ = true;
-        answers_ = ScreenPortal::Available();
-    }
-    return answers_ ? Way::Ask : Way::None;
+    if (!portal_)
+        portal_ = std::make_unique<ScreenPortal>(nullptr);
+    return portal_->Available() ? Way::Ask : Way::None;
 }
 
-void PortalPick::Ask(std::function<void(const QColor& color)> picked) {
-    portal_->Pick(std::move(picked));
+void PortalPick::Ask(std::function<void(const QColor& color)> picked,
+                     std::function<void(const QString& why)> failed) {
+    if (!portal_)
+        portal_ = std::make_unique<ScreenPortal>(nullptr);
+    portal_->Pick(std::move(picked), std::move(failed));
 }
 
 std::unique_ptr<QWidget> WaylandWindowSystem::Frame(QWidget& window) {

@@ -13,14 +13,12 @@ public:
 
     Way Offered() override;
     QString Missing() const override { return QStringLiteral("needs a desktop portal"); }
-    void Ask(std::function<void(const QColor& color)> picked) override;
+    void Ask(std::function<void(const QColor& color)> picked,
+             std::function<void(const QString& why)> failed) override;
 
 private:
+    // Made the first time a pick could be used, not while the window opens.
     std::unique_ptr<ScreenPortal> portal_;
-    // Whether a portal answers is asked the first time it could be used, not while the window
-    // opens.
-    bool checked_ = false;
-    bool answers_ = false;
 };
 
 class WaylandWindowSystem : public WindowSystem {

@@ -1,8 +1,10 @@
 #include "X11WindowSystem.h"
 
+#include "DropTake.h"
 #include "ForeignDestroy.h"
 #include "MotifHints.h"
 #include "ScreenFit.h"
+#include "SelectionRead.h"
 #include "Xcb.h"
 #include "platform/DevicePixels.h"
 #include "platform/FixedState.h"
@@ -12,8 +14,10 @@
 #include <QPixmap>
 #include <QScreen>
 #include <QWidget>
+#include <QWindow>
 
 #include <xcb/xcb.h>
+#include <xcb/xinput.h>
 
 #include <cstdint>
 #include <cstdlib>
@@ -35,6 +39,25 @@ std::unique_ptr<WindowSystem::Watch> X11WindowSystem::WatchDestroy(QWidget& wind
 
 std::unique_ptr<WindowSystem::Watch> X11WindowSystem::KeepOnScreen(QWidget& window) {
     return std::make_unique<ScreenFit>(window);
+}
+
+std::unique_ptr<PeerRead> X11WindowSystem::ReadClipboard(PeerReadDone done) {
+    xcb_connection_t* connection = XcbConnection();
+    if (!connection)
+        return nullptr;
+    return std::make_unique<SelectionRead>(connection, InternAtom(connection, "CLIPBOARD"),
+                                           XCB_CURRENT_TIME, std::vector<xcb_atom_t>{},
+                                           std::move(done));
+}
+
+std::unique_ptr<WindowSystem::Watch>
+X11WindowSystem::TakeDrops(QWidget& window, std::function<bool()> wanted,
+                           std::function<void(std::unique_ptr<PeerRead>)> reading,
+                           PeerReadDone done) {
+    if (!XcbConnection())
+        return nullptr;
+    return std::make_unique<DropTake>(window, std::move(wanted), std::move(reading),
+                                      std::move(done));
 }
 
 namespace {
@@ -105,4 +128,46 @@ std::optional<QRgb> X11ScreenPick::PixelAt(const QPointF& global) {
             pixel = grabbed.pixel(0, 0);
     }
     return pixel;
+}
+
+// Qt grabs each master pointer through XInput 2 and counts a reply that says "already grabbed"
+// as granted. Asking for the same grab again from Qt's own connection tells: the server gives a
+// client's grab to that client again, and to no other, so a second grab is refused exactly when
+// another client holds the pointer, and where it is granted it only renews Qt's grab with the
+// events Qt asks for.
+bool X11ScreenPick::HoldsPointer(QWindow& window) {
+    xcb_connection_t* connection = XcbConnection();
+    if (!connection)
+        return true;
+    const xcb_query_extension_reply_t* input = xcb_get_extension_data(connection, &xcb_input_id);
+    if (!input || !input->present)
+        return true; // Qt then grabs through the core protocol, and reads its reply itself
+    xcb_input_xi_query_device_reply_t* devices = xcb_input_xi_query_device_reply(
+        connection, xcb_input_xi_query_device(connection, XCB_INPUT_DEVICE_ALL_MASTER), nullptr);
+    if (!devices)
+        return true;
+    const std::uint32_t events[] = {
+        XCB_INPUT_XI_EVENT_MASK_BUTTON_PRESS | XCB_INPUT_XI_EVENT_MASK_BUTTON_RELEASE |
+            XCB_INPUT_XI_EVENT_MASK_MOTION | XCB_INPUT_XI_EVENT_MASK_ENTER |
+            XCB_INPUT_XI_EVENT_MASK_LEAVE | XCB_INPUT_XI_EVENT_MASK_TOUCH_BEGIN |
+            XCB_INPUT_XI_EVENT_MASK_TOUCH_UPDATE | XCB_INPUT_XI_EVENT_MASK_TOUCH_END,
+        0};
+    bool held = true;
+    for (auto it = xcb_input_xi_query_device_infos_iterator(devices); it.rem;
+         xcb_input_xi_device_info_next(&it)) {
+        if (it.data->type != XCB_INPUT_DEVICE_TYPE_MASTER_POINTER)
+            continue;
+        xcb_input_xi_grab_device_reply_t* grab = xcb_input_xi_grab_device_reply(
+            connection,
+            xcb_input_xi_grab_device(connection, static_cast<xcb_window_t>(window.winId()),
+                                     XCB_CURRENT_TIME, XCB_CURSOR_NONE, it.data->deviceid,
+                                     XCB_INPUT_GRAB_MODE_22_ASYNC, XCB_INPUT_GRAB_MODE_22_ASYNC, 0,
+                                     2, events),
+            nullptr);
+        if (!grab || grab->status != XCB_GRAB_STATUS_SUCCESS)
+            held = false;
+        std::free(grab);
+    }
+    std::free(devices);
+    return held;
 }

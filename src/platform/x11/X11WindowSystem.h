@@ -8,6 +8,7 @@ class X11ScreenPick : public ScreenPick {
 public:
     Way Offered() override { return Way::Follow; }
     std::optional<QRgb> PixelAt(const QPointF& global) override;
+    bool HoldsPointer(QWindow& window) override;
 };
 
 class X11WindowSystem : public WindowSystem {
@@ -17,6 +18,10 @@ public:
     std::unique_ptr<Watch> KeepOnScreen(QWidget& window) override;
     std::optional<QPoint> DeviceOrigin(QWidget& window) override;
     ScreenPick& Pick() override { return pick_; }
+    std::unique_ptr<PeerRead> ReadClipboard(PeerReadDone done) override;
+    std::unique_ptr<Watch> TakeDrops(QWidget& window, std::function<bool()> wanted,
+                                     std::function<void(std::unique_ptr<PeerRead>)> reading,
+                                     PeerReadDone done) override;
 
 private:
     X11ScreenPick pick_;

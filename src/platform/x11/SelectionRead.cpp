@@ -1,0 +1,254 @@
+#include "SelectionRead.h"
+
+#include "Xcb.h"
+
+#include <QCoreApplication>
+#include <QRgba64>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+// Property names are the server's, kept for the life of the connection: each is asked once.
+xcb_atom_t Named(xcb_connection_t* connection, const char* name) {
+    static std::vector<std::pair<std::string, xcb_atom_t>> known;
+    for (const auto& [n, atom] : known)
+        if (n == name)
+            return atom;
+    const xcb_atom_t atom = InternAtom(connection, name);
+    if (atom != XCB_ATOM_NONE)
+        known.emplace_back(name, atom);
+    return atom;
+}
+
+constexpr const char* kColorKind = "application/x-color";
+
+} // namespace
+
+std::vector<xcb_atom_t> ReadableKinds(xcb_connection_t* connection) {
+    std::vector<xcb_atom_t> kinds;
+    for (const char* name :
+         {kColorKind, "UTF8_STRING", "text/plain;charset=utf-8", "STRING", "TEXT", "text/plain"})
+        if (const xcb_atom_t atom = Named(connection, name); atom != XCB_ATOM_NONE)
+            kinds.push_back(atom);
+    return kinds;
+}
+
+SelectionRead::SelectionRead(xcb_connection_t* connection, xcb_atom_t selection,
+                             xcb_timestamp_t time, std::vector<xcb_atom_t> offered,
+                             PeerReadDone done)
+    : connection_(connection), selection_(selection), time_(time),
+      property_(Named(connection, "KORVENA_TRANSFER")), targets_(Named(connection, "TARGETS")),
+      incr_(Named(connection, "INCR")), done_(std::move(done)) {
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+    window_ = xcb_generate_id(connection);
+    const std::uint32_t events = XCB_EVENT_MASK_PROPERTY_CHANGE;
+    xcb_create_window(connection, XCB_COPY_FROM_PARENT, window_, screen->root, -1, -1, 1, 1, 0,
+                      XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK,
+                      &events);
+    QCoreApplication::instance()->installNativeEventFilter(this);
+    deadline_.setSingleShot(true);
+    connect(&deadline_, &QTimer::timeout, this, [this] {
+        Finish(Outcome(chunked_ ? PeerData::Outcome::Cut : PeerData::Outcome::NoAnswer));
+    });
+    deadline_.start(kPeerDeadlineMs);
+
+    xcb_get_selection_owner_reply_t* owner = xcb_get_selection_owner_reply(
+        connection, xcb_get_selection_owner(connection, selection), nullptr);
+    const bool owned = owner && owner->owner != XCB_WINDOW_NONE;
+    std::free(owner);
+    if (!owned) {
+        Finish(Outcome(PeerData::Outcome::Nothing));
+        return;
+    }
+    if (offered.empty()) {
+        askedList_ = true;
+        Ask(targets_);
+        return;
+    }
+    for (const xcb_atom_t kind : ReadableKinds(connection))
+        if (std::find(offered.begin(), offered.end(), kind) != offered.end())
+            tries_.push_back(kind);
+    TryNext();
+}
+
+SelectionRead::~SelectionRead() {
+    QCoreApplication::instance()->removeNativeEventFilter(this);
+    xcb_destroy_window(connection_, window_);
+    xcb_flush(connection_);
+}
+
+PeerData SelectionRead::Outcome(PeerData::Outcome outcome) const {
+    PeerData data;
+    data.outcome = outcome;
+    return data;
+}
+
+void SelectionRead::Ask(xcb_atom_t target) {
+    asked_ = target;
+    xcb_convert_selection(connection_, window_, selection_, target, property_, time_);
+    xcb_flush(connection_);
+}
+
+void SelectionRead::TryNext() {
+    if (tries_.empty()) {
+        Finish(Outcome(PeerData::Outcome::NoText));
+        return;
+    }
+    const xcb_atom_t next = tries_.front();
+    tries_.erase(tries_.begin());
+    Ask(next);
+}
+
+xcb_get_property_reply_t* SelectionRead::TakeProperty() {
+    // One 32-bit unit more than the most taken, so that bytes_after tells of anything beyond.
+    const auto units = static_cast<std::uint32_t>(kMaxBytes / 4 + 1);
+    return xcb_get_property_reply(
+        connection_,
+        xcb_get_property(connection_, 1, window_, property_, XCB_GET_PROPERTY_TYPE_ANY, 0, units),
+        nullptr);
+}
+
+void SelectionRead::Answered(const xcb_selection_notify_event_t& notify) {
+    if (notify.property == XCB_ATOM_NONE) {
+        if (askedList_) {
+            // An owner that keeps no list may still give its text when asked for it.
+            askedList_ = false;
+            tries_ = ReadableKinds(connection_);
+        }
+        TryNext();
+        return;
+    }
+    xcb_get_property_reply_t* reply = TakeProperty();
+    if (!reply) {
+        TryNext();
+        return;
+    }
+    const auto length = static_cast<std::size_t>(xcb_get_property_value_length(reply));
+    const auto* value = static_cast<const char*>(xcb_get_property_value(reply));
+    const xcb_atom_t type = reply->type;
+    const std::uint8_t format = reply->format;
+    const bool more = reply->bytes_after > 0;
+    if (type == incr_) {
+        // The property is gone with the read above, which tells the owner to send the first
+        // chunk.
+        std::free(reply);
+        chunked_ = true;
+        chunkType_ = XCB_ATOM_NONE;
+        data_.clear();
+        return;
+    }
+    data_ = QByteArray(value, static_cast<qsizetype>(length));
+    std::free(reply);
+    if (askedList_) {
+        askedList_ = false;
+        std::vector<xcb_atom_t> offered(data_.size() / 4);
+        if (format == 32 && !offered.empty())
+            std::memcpy(offered.data(), data_.constData(), offered.size() * 4);
+        for (const xcb_atom_t kind : ReadableKinds(connection_))
+            if (std::find(offered.begin(), offered.end(), kind) != offered.end())
+                tries_.push_back(kind);
+        TryNext();
+        return;
+    }
+    if (more) {
+        Finish(Outcome(PeerData::Outcome::TooLarge));
+        return;
+    }
+    Decode(type, format);
+}
+
+void SelectionRead::ChunkCame() {
+    xcb_get_property_reply_t* reply = TakeProperty();
+    if (!reply)
+        return;
+    const auto length = static_cast<std::size_t>(xcb_get_property_value_length(reply));
+    if (chunkType_ == XCB_ATOM_NONE) {
+        chunkType_ = reply->type;
+        chunkFormat_ = reply->format;
+    }
+    const bool more = reply->bytes_after > 0;
+    if (length > 0)
+        data_.append(static_cast<const char*>(xcb_get_property_value(reply)),
+                     static_cast<qsizetype>(length));
+    std::free(reply);
+    if (more || static_cast<std::size_t>(data_.size()) > kMaxBytes) {
+        Finish(Outcome(PeerData::Outcome::TooLarge));
+        return;
+    }
+    if (length == 0) {
+        // The empty chunk ends the transfer.
+        chunked_ = false;
+        Decode(chunkType_, chunkFormat_);
+    }
+}
+
+void SelectionRead::Decode(xcb_atom_t type, std::uint8_t format) {
+    PeerData data;
+    if (asked_ == Named(connection_, kColorKind)) {
+        // Four 16-bit channels, red, green, blue and alpha, which the server has already put in
+        // this client's byte order.
+        if (format != 16 || data_.size() < 8) {
+            TryNext();
+            return;
+        }
+        std::uint16_t channel[4];
+        std::memcpy(channel, data_.constData(), sizeof channel);
+        data.outcome = PeerData::Outcome::Color;
+        data.color = QColor(QRgba64::fromRgba64(channel[0], channel[1], channel[2], channel[3]));
+        Finish(data);
+        return;
+    }
+    if (format != 8 || data_.isEmpty()) {
+        TryNext();
+        return;
+    }
+    const bool latin1 = asked_ == XCB_ATOM_STRING || type == XCB_ATOM_STRING;
+    data.outcome = PeerData::Outcome::Text;
+    data.text = latin1 ? QString::fromLatin1(data_) : QString::fromUtf8(data_);
+    Finish(data);
+}
+
+void SelectionRead::Finish(PeerData data) {
+    if (!done_)
+        return;
+    deadline_.stop();
+    QCoreApplication::instance()->removeNativeEventFilter(this);
+    data_.clear();
+    // Heard from the event loop, never from inside Qt's dispatch of an X event or before the
+    // read's maker has it.
+    QTimer::singleShot(0, this, [this, data = std::move(data)] {
+        const PeerReadDone done = std::move(done_);
+        done_ = nullptr;
+        done(data);
+    });
+}
+
+bool SelectionRead::nativeEventFilter(const QByteArray& type, void* message, qintptr*) {
+    if (type != "xcb_generic_event_t" || !done_)
+        return false;
+    const auto* event = static_cast<const xcb_generic_event_t*>(message);
+    switch (event->response_type & 0x7F) {
+    case XCB_SELECTION_NOTIFY: {
+        const auto* notify = reinterpret_cast<const xcb_selection_notify_event_t*>(event);
+        if (notify->requestor != window_)
+            return false;
+        if (!chunked_)
+            Answered(*notify);
+        return true;
+    }
+    case XCB_PROPERTY_NOTIFY: {
+        const auto* property = reinterpret_cast<const xcb_property_notify_event_t*>(event);
+        if (property->window != window_)
+            return false;
+        if (chunked_ && property->atom == property_ && property->state == XCB_PROPERTY_NEW_VALUE)
+            ChunkCame();
+        return true;
+    }
+    default:
+        return false;
+    }
+}
