@@ -102,6 +102,24 @@ private slots:
         QVERIFY(h.boxes.isEmpty());
     }
 
+    void dataThatBringsNoTextSaysSoNotThatItIsNoNumber() {
+        T().TakeText(QStringLiteral("$001F"));
+        QMimeData empty;
+        QMimeData image;
+        image.setData(QStringLiteral("image/png"), QByteArray("\x89PNG", 4));
+        QMimeData blank;
+        blank.setText(QString());
+        blank.setData(QStringLiteral("text/html"), QByteArray());
+        T().TakeMimeData(empty);
+        T().TakeMimeData(image);
+        T().TakeMimeData(blank);
+        QCOMPARE(h.boxes,
+                 (QStringList{QStringLiteral("The clipboard is empty."),
+                              QStringLiteral("The clipboard holds no text and no color."),
+                              QStringLiteral("The clipboard holds no text and no color.")}));
+        h.ExpectViews(31, 0, 0);
+    }
+
     void aPlatformWithoutAPickSaysSoAndPicksNothing() {
         // The offscreen platform offers no screen pick, as a build without any window system's
         // own pieces offers none anywhere.
