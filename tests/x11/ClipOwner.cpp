@@ -140,8 +140,10 @@ int main(int argc, char** argv) {
             Notify(request, property);
             continue;
         }
-        if (mode == "die")
+        if (mode == "die") {
+            xcb_disconnect(connection);
             return 0;
+        }
         if (mode == "notext" && request.target == png) {
             const char bytes[] = "\x89PNG\r\n\x1a\n";
             xcb_change_property(connection, XCB_PROP_MODE_REPLACE, request.requestor, property, png,
@@ -169,5 +171,6 @@ int main(int argc, char** argv) {
                             text.data());
         Notify(request, property);
     }
+    xcb_disconnect(connection);
     return 0;
 }

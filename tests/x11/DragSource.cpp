@@ -96,6 +96,7 @@ int main(int argc, char** argv) {
     }
     if (!accepted) {
         std::printf("not accepted over the window\n");
+        xcb_disconnect(connection);
         return 1;
     }
     Send(target, Atom(connection, "XdndDrop"), source, 0, XCB_CURRENT_TIME, 0, 0);
@@ -108,8 +109,10 @@ int main(int argc, char** argv) {
             std::free(event);
             std::printf("asked\n");
             std::fflush(stdout);
-            if (mode == "die")
+            if (mode == "die") {
+                xcb_disconnect(connection);
                 return 0;
+            }
             if (mode == "silent")
                 continue;
             xcb_change_property(connection, XCB_PROP_MODE_REPLACE, request.requestor,
@@ -132,10 +135,12 @@ int main(int argc, char** argv) {
             std::printf("finished accepted=%u\n",
                         reinterpret_cast<xcb_client_message_event_t*>(event)->data.data32[1] & 1);
             std::free(event);
+            xcb_disconnect(connection);
             return 0;
         }
         std::free(event);
     }
     std::printf("no finish\n");
+    xcb_disconnect(connection);
     return 0;
 }

@@ -93,5 +93,6 @@ int main(int argc, char** argv) {
         if (Ms(Clock::now() - when) > longest)
             longest = Ms(Clock::now() - when);
     std::printf("%.0f %d %d\n", longest, answered, sent);
+    xcb_disconnect(connection);
     return 0;
 }
