@@ -1,0 +1,276 @@
+#include "colormodel/PaletteFiles.h"
+
+#include "colormodel/Levels.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+
+namespace {
+
+std::uint16_t ColorWord16(int red, int green, int blue) {
+    return static_cast<std::uint16_t>(ColorWord(red, green, blue));
+}
+
+Palette Fresh(PaletteFormat format, Widening widening, std::vector<std::uint16_t> words) {
+    Palette palette;
+    palette.format = format;
+    palette.widening = widening;
+    palette.words = std::move(words);
+    return palette;
+}
+
+Palette ReadOne(std::string_view bytes, std::string_view name = "x.pal") {
+    const PaletteRead read = ReadPalette(bytes, name);
+    EXPECT_EQ(read.error, "");
+    EXPECT_EQ(read.palettes.size(), 1u);
+    return read.palettes.empty() ? Palette{} : read.palettes.front();
+}
+
+const char* FormatName(PaletteFormat format) {
+    switch (format) {
+    case PaletteFormat::Jasc:
+        return "JASC";
+    case PaletteFormat::Gimp:
+        return "GIMP";
+    case PaletteFormat::Raw:
+        return "raw";
+    case PaletteFormat::Act:
+        return "ACT";
+    case PaletteFormat::Riff:
+        return "RIFF";
+    }
+    return "?";
+}
+
+// Every word, in palettes of 256, through every format and widening and back.
+TEST(PaletteFiles, EveryWordComesBackFromEveryFormatAndWidening) {
+    for (const PaletteFormat format : {PaletteFormat::Jasc, PaletteFormat::Gimp, PaletteFormat::Raw,
+                                       PaletteFormat::Act, PaletteFormat::Riff}) {
+        for (const Widening widening : {Widening::Scaled, Widening::Times8, Widening::Times8Top}) {
+            for (int first = 0; first < 32768; first += 256) {
+                std::vector<std::uint16_t> words;
+                // Spread across the levels so that each palette shows its widening.
+                for (int i = 0; i < 256; ++i)
+                    words.push_back(static_cast<std::uint16_t>((first + i * 129) % 32768));
+                const std::string bytes = WritePalette(Fresh(format, widening, words));
+                const PaletteRead read =
+                    ReadPalette(bytes, format == PaletteFormat::Raw ? "x.bin" : "x.act");
+                ASSERT_EQ(read.error, "") << FormatName(format);
+                ASSERT_EQ(read.palettes.size(), 1u);
+                ASSERT_EQ(read.palettes[0].words, words) << FormatName(format) << " from " << first;
+                EXPECT_TRUE(read.changes.empty())
+                    << FormatName(format) << " " << DescribeChanges(read.changes);
+                if (format != PaletteFormat::Raw) {
+                    ASSERT_EQ(read.palettes[0].widening, widening) << FormatName(format);
+                }
+            }
+        }
+    }
+}
+
+TEST(PaletteFiles, WideningsAreTheThreeGridsUsersFiles) {
+    EXPECT_EQ(Widen(31, Widening::Scaled), 255);
+    EXPECT_EQ(Widen(1, Widening::Scaled), 8);
+    EXPECT_EQ(Widen(31, Widening::Times8), 248);
+    EXPECT_EQ(Widen(31, Widening::Times8Top), 255);
+    EXPECT_EQ(Widen(16, Widening::Times8Top), 132);
+    for (const Widening widening : {Widening::Scaled, Widening::Times8, Widening::Times8Top})
+        for (int level = 0; level < 32; ++level)
+            EXPECT_EQ(Widen(level, widening) / 8, level);
+}
+
+// Files as real programs and checkouts write them: each read, and written back unchanged to
+// the same bytes.
+struct Variant {
+    const char* what;
+    std::string bytes;
+    const char* name;
+    std::vector<std::uint16_t> words;
+    std::size_t changes;
+};
+
+std::vector<Variant> Variants() {
+    return {
+        {"JASC, CRLF",
+         "JASC-PAL\r\n0100\r\n2\r\n255 255 255\r\n0 0 0\r\n",
+         "a.pal",
+         {0x7FFF, 0},
+         0},
+        {"JASC, LF without a final line end",
+         "JASC-PAL\n0100\n2\n248 0 0\n0 248 0",
+         "a.pal",
+         {31, 31 << 5},
+         0},
+        {"JASC, count larger than the lines",
+         "JASC-PAL\n0100\n3\n8 8 8\n0 0 0\n",
+         "a.pal",
+         {ColorWord16(1, 1, 1), 0},
+         1},
+        {"JASC, alpha values and trailing spaces",
+         "JASC-PAL\r\n0100\r\n2\r\n255 0 0 255 \r\n0 0 255 0\r\n\r\n",
+         "a.pal",
+         {31, 31 << 10},
+         1},
+        {"GIMP, name, columns, comments, tabs and names",
+         "GIMP Palette\nName: Test\nColumns: 4\n#\n# a comment\n255   0   0\tRed one\n  0 255   "
+         "0 Green\n\n0\t0\t255\n",
+         "a.gpl",
+         {31, 31 << 5, 31 << 10},
+         0},
+        {"GIMP RGBA, CRLF",
+         "GIMP Palette\r\nChannels: RGBA\r\n  0   0   0   0\tTransparent\r\n255 "
+         "255 255 255\tWhite\r\n",
+         "a.gpl",
+         {0, 0x7FFF},
+         1},
+        {"raw words with bit 15", std::string("\x1F\x7F\x60\x82", 4), "a.bin", {0x7F1F, 0x0260}, 1},
+        {"a table of 768 bytes", std::string(768, '\x08'), "a.act",
+         std::vector<std::uint16_t>(256, ColorWord16(1, 1, 1)), 0},
+        {"a table with its count and transparent index",
+         std::string(3, '\xFF') + std::string(765, '\0') + std::string("\x00\x02\x00\x00", 4),
+         "a.act",
+         {0x7FFF, 0},
+         0},
+        {"RIFF",
+         std::string("RIFF\x18\x00\x00\x00PAL data\x0C\x00\x00\x00\x00\x03\x02\x00", 24) +
+             std::string("\xFF\x00\x00\x00\x00\x00\xFF\x05", 8),
+         "a.pal",
+         {31, 31 << 10},
+         0},
+    };
+}
+
+TEST(PaletteFiles, RealWorldVariantsReadAndWriteBackTheSameBytes) {
+    for (const Variant& v : Variants()) {
+        const PaletteRead read = ReadPalette(v.bytes, v.name);
+        ASSERT_EQ(read.error, "") << v.what;
+        ASSERT_EQ(read.palettes.size(), 1u) << v.what;
+        EXPECT_EQ(read.palettes[0].words, v.words) << v.what;
+        EXPECT_EQ(read.changes.size(), v.changes)
+            << v.what << ": " << DescribeChanges(read.changes);
+        EXPECT_EQ(WritePalette(read.palettes[0]), v.bytes) << v.what;
+    }
+}
+
+TEST(PaletteFiles, AnEditChangesOnlyItsLineAndTheCount) {
+    const std::string jasc = "JASC-PAL\r\n0100\r\n3\r\n255 0 0\r\n 0 255 0 \r\n0 0 255\r\n";
+    Palette palette = ReadOne(jasc);
+    palette.words[1] = 0x7FFF;
+    EXPECT_EQ(WritePalette(palette),
+              "JASC-PAL\r\n0100\r\n3\r\n255 0 0\r\n255 255 255\r\n0 0 255\r\n");
+    palette.words.push_back(0);
+    EXPECT_EQ(WritePalette(palette),
+              "JASC-PAL\r\n0100\r\n4\r\n255 0 0\r\n255 255 255\r\n0 0 255\r\n0 0 0\r\n");
+    palette.words.resize(1);
+    EXPECT_EQ(WritePalette(palette), "JASC-PAL\r\n0100\r\n1\r\n255 0 0\r\n");
+
+    const std::string gimp = "GIMP Palette\nName: Keep\n# kept\n255 0 0\tRed\n0 0 0\tBlack\n";
+    Palette named = ReadOne(gimp, "a.gpl");
+    EXPECT_EQ(named.names, (std::vector<std::string>{"Red", "Black"}));
+    EXPECT_EQ(named.title, "Keep");
+    named.words[1] = 31 << 5;
+    EXPECT_EQ(WritePalette(named),
+              "GIMP Palette\nName: Keep\n# kept\n255 0 0\tRed\n  0 255   0\tBlack\n");
+
+    // Binary: the edited slot's bytes alone, the rest as read (bit 15 included).
+    Palette raw = ReadOne(std::string("\x1F\xFF\x00\x80", 4), "a.bin");
+    raw.words[1] = 1;
+    EXPECT_EQ(WritePalette(raw), std::string("\x1F\xFF\x01\x00", 4));
+}
+
+TEST(PaletteFiles, AFileKeepsTheWideningItWasWrittenWith) {
+    // level·8, level·8 plus top bits, and values on no grid (reported, and kept until edited).
+    EXPECT_EQ(ReadOne("JASC-PAL\n0100\n2\n248 40 0\n8 8 8\n").widening, Widening::Times8);
+    EXPECT_EQ(ReadOne("JASC-PAL\n0100\n2\n255 41 0\n132 0 0\n").widening, Widening::Times8Top);
+    const PaletteRead off = ReadPalette("JASC-PAL\n0100\n3\n255 0 0\n128 0 0\n0 0 1\n", "a.pal");
+    ASSERT_EQ(off.error, "");
+    EXPECT_EQ(off.palettes[0].widening, Widening::Scaled);
+    EXPECT_EQ(off.palettes[0].words[1], 16);
+    EXPECT_EQ(DescribeChanges(off.changes),
+              "slots 1, 2: 8-bit values on no widening's grid, read as the level below");
+    EXPECT_EQ(WritePalette(off.palettes[0]), "JASC-PAL\n0100\n3\n255 0 0\n128 0 0\n0 0 1\n");
+}
+
+TEST(PaletteFiles, TheFormatComesFromTheContentAndTheNameOnlyWhereItCannotTell) {
+    const std::string table(768, '\0');
+    EXPECT_EQ(ReadOne(table, "x.act").format, PaletteFormat::Act);
+    // 768 bytes under another name are 384 words: the first 256 kept, the rest reported.
+    const PaletteRead words = ReadPalette(table, "x.bin");
+    EXPECT_EQ(words.palettes.at(0).format, PaletteFormat::Raw);
+    EXPECT_EQ(DescribeChanges(words.changes), "128 colors past the 256th are left out");
+    // A RIFF file named .pal is not taken for JASC nor for words.
+    const Variant riff = Variants().back();
+    EXPECT_EQ(ReadOne(riff.bytes, "x.pal").format, PaletteFormat::Riff);
+    // A whole palette memory opens as its two halves, each named.
+    const PaletteRead memory = ReadPalette(std::string(1024, '\x01'), "x.bin");
+    ASSERT_EQ(memory.palettes.size(), 2u);
+    EXPECT_EQ(memory.palettes[0].title, "backgrounds");
+    EXPECT_EQ(memory.palettes[1].title, "sprites");
+    EXPECT_EQ(memory.palettes[1].words.size(), 256u);
+}
+
+TEST(PaletteFiles, WhatCannotBeReadIsNamedAndOpensNothing) {
+    const std::map<std::string, std::string> cases = {
+        {"", "is empty"},
+        {"JASC-PAL\r\n0100\r\n0\r\n", "holds no colors"},
+        {"GIMP Palette\nName: none\n", "holds no colors"},
+        {"JASC-PAL\n0100\n2\n255 0\n", "line 4 is not a color of three values from 0 to 255"},
+        {"JASC-PAL\n0100\n1\n256 0 0\n", "line 4 is not a color of three values from 0 to 255"},
+        {"JASC-PAL\n0100\n1\n-1 0 0\n", "line 4 is not a color of three values from 0 to 255"},
+        {"JASC-PAL\n", "is a JASC-PAL file without its version and count"},
+        {"JASC-PAL\n0100\nmany\n0 0 0\n", "has no count of colors on its third line"},
+        {std::string("RIFF\x18\x00\x00\x00PAL data\x0C\x00\x00\x00\x00\x03\x09\x00", 24),
+         "is truncated: its count says 9 colors"},
+        {"odd", "is not a palette file of any format this program reads"},
+        {std::string(5 * 1024 * 1024, 'x'), "is too large to be a palette"},
+    };
+    for (const auto& [bytes, error] : cases) {
+        const PaletteRead read = ReadPalette(bytes, "x.pal");
+        EXPECT_EQ(read.error, error) << bytes.substr(0, 40);
+        EXPECT_TRUE(read.palettes.empty());
+    }
+}
+
+TEST(PaletteFiles, WritingAFormatThatCannotHoldNamesSaysSo) {
+    Palette palette = ReadOne("GIMP Palette\n255 0 0\tRed\n0 0 0\n", "a.gpl");
+    palette.format = PaletteFormat::Jasc;
+    std::vector<PaletteChange> changes;
+    EXPECT_EQ(WritePalette(palette, &changes), "JASC-PAL\r\n0100\r\n2\r\n255 0 0\r\n0 0 0\r\n");
+    EXPECT_EQ(DescribeChanges(changes), "slot 0: names are not kept in this format");
+}
+
+// The real files beside the project, where they are: each reads, as its source says, and writes
+// back to the same bytes.
+TEST(PaletteFiles, RealFilesFromPublicProjects) {
+    const std::filesystem::path folder = std::filesystem::path(KORVENA_SHARED_PALETTES);
+    if (!std::filesystem::is_directory(folder))
+        GTEST_SKIP() << "no folder of real palettes at " << folder;
+    const std::map<std::string, std::size_t> counts = {
+        {"act768-v1101.act", 256},   {"act772-arne16.act", 16}, {"gpl-gimp-default.gpl", 23},
+        {"gpl-msx1-rgba.gpl", 16},   {"gpl-solarized.gpl", 16}, {"jasc16-crlf.pal", 16},
+        {"jasc24-lf.pal", 24},       {"jasc256-lf.pal", 256},   {"raw-hand-cursor.bin", 16},
+        {"raw-ribbon-view.bin", 16}, {"riff-arne16.pal", 16},
+    };
+    for (const auto& [name, count] : counts) {
+        std::ifstream in(folder / name, std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)), {});
+        const PaletteRead read = ReadPalette(bytes, name);
+        ASSERT_EQ(read.error, "") << name;
+        ASSERT_EQ(read.palettes.size(), 1u) << name;
+        EXPECT_EQ(read.palettes[0].words.size(), count) << name;
+        EXPECT_EQ(WritePalette(read.palettes[0]), bytes) << name;
+        if (name == "jasc16-crlf.pal") {
+            EXPECT_EQ(read.palettes[0].widening, Widening::Scaled);
+        } else if (name == "raw-ribbon-view.bin") {
+            EXPECT_NE(DescribeChanges(read.changes).find("bit 15"), std::string::npos);
+        } else if (name == "raw-hand-cursor.bin") {
+            EXPECT_EQ(read.palettes[0].words[0], 0x7F1F);
+        }
+    }
+}
+
+} // namespace
