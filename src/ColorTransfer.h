@@ -41,8 +41,6 @@ public:
     void TakeMimeData(const QMimeData& data);
 
     bool Picking() const { return picking_; }
-    // Whether a paste or a drop is waiting on the program that holds its data.
-    bool Reading() const { return reading_ != nullptr; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

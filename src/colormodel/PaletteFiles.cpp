@@ -7,6 +7,7 @@
 #include <cctype>
 #include <charconv>
 #include <cstdio>
+#include <optional>
 #include <tuple>
 
 namespace {
@@ -151,6 +152,32 @@ void Finish(Palette& palette, std::string_view bytes) {
     palette.source.names = palette.names;
 }
 
+// An 8-bit file's colors become the palette's words, in the widening they say.
+void TakeColors(PaletteRead& read, Palette palette, const std::vector<Rgb>& colors,
+                std::string_view bytes) {
+    for (const Rgb& c : colors)
+        palette.words.push_back(WordOf(c.red, c.green, c.blue));
+    SettleWidening(palette, colors, read);
+    Finish(palette, bytes);
+    read.palettes.push_back(std::move(palette));
+}
+
+void NoteDropped(PaletteRead& read, std::size_t found) {
+    if (found > kMaxPaletteSlots)
+        read.changes.push_back(
+            {PaletteChange::Kind::Dropped, kMaxPaletteSlots,
+             std::to_string(found - kMaxPaletteSlots) + " colors past the 256th are left out"});
+}
+
+// Said once a file, at the first slot whose alpha is not opaque.
+void NoteAlpha(PaletteRead& read, int alpha, std::size_t slot, bool& noted) {
+    if (alpha == 255 || noted)
+        return;
+    noted = true;
+    read.changes.push_back(
+        {PaletteChange::Kind::Alpha, slot, "an alpha value has no place in a 15-bit color"});
+}
+
 PaletteRead ReadJasc(std::string_view text) {
     PaletteRead read;
     Palette palette;
@@ -183,11 +210,7 @@ PaletteRead ReadJasc(std::string_view text) {
             values = Bytes(line, 4);
             if (!values)
                 return {{}, {}, LineError(i)};
-            if ((*values)[3] != 255 && !alpha) {
-                alpha = true;
-                read.changes.push_back({PaletteChange::Kind::Alpha, found,
-                                        "an alpha value has no place in a 15-bit color"});
-            }
+            NoteAlpha(read, (*values)[3], found, alpha);
         }
         ++found;
         if (colors.size() == kMaxPaletteSlots)
@@ -197,19 +220,12 @@ PaletteRead ReadJasc(std::string_view text) {
     }
     if (found == 0)
         return {{}, {}, "holds no colors"};
-    if (found > kMaxPaletteSlots)
-        read.changes.push_back(
-            {PaletteChange::Kind::Dropped, kMaxPaletteSlots,
-             std::to_string(found - kMaxPaletteSlots) + " colors past the 256th are left out"});
+    NoteDropped(read, found);
     if (count != found)
         read.changes.push_back({PaletteChange::Kind::Count, 0,
                                 "the count says " + std::to_string(count) + ", and " +
                                     std::to_string(found) + " colors follow"});
-    for (const Rgb& c : colors)
-        palette.words.push_back(WordOf(c.red, c.green, c.blue));
-    SettleWidening(palette, colors, read);
-    Finish(palette, text);
-    read.palettes.push_back(std::move(palette));
+    TakeColors(read, std::move(palette), colors, text);
     return read;
 }
 
@@ -233,12 +249,11 @@ PaletteRead ReadGimp(std::string_view text) {
         else if (!StartsWith(line, "Columns:"))
             break;
     }
-    palette.source.insertAt = lines.empty() ? 0 : lines[0].end;
+    // A first color goes after the header, or after the comments that follow it.
+    palette.source.insertAt = lines[i - 1].end;
     std::vector<Rgb> colors;
     std::size_t found = 0;
     bool alpha = false;
-    for (std::size_t j = 0; j < i && j < lines.size(); ++j)
-        palette.source.insertAt = lines[j].end;
     for (; i < lines.size(); ++i) {
         const std::string_view line = Trim(content(i));
         if (line.empty() || line.front() == '#') {
@@ -251,11 +266,8 @@ PaletteRead ReadGimp(std::string_view text) {
             Bytes(line, palette.source.gimpAlpha ? 4 : 3, &name);
         if (!values)
             return {{}, {}, LineError(i)};
-        if (palette.source.gimpAlpha && (*values)[3] != 255 && !alpha) {
-            alpha = true;
-            read.changes.push_back({PaletteChange::Kind::Alpha, found,
-                                    "an alpha value has no place in a 15-bit color"});
-        }
+        if (palette.source.gimpAlpha)
+            NoteAlpha(read, (*values)[3], found, alpha);
         ++found;
         if (colors.size() == kMaxPaletteSlots)
             continue;
@@ -265,15 +277,8 @@ PaletteRead ReadGimp(std::string_view text) {
     }
     if (found == 0)
         return {{}, {}, "holds no colors"};
-    if (found > kMaxPaletteSlots)
-        read.changes.push_back(
-            {PaletteChange::Kind::Dropped, kMaxPaletteSlots,
-             std::to_string(found - kMaxPaletteSlots) + " colors past the 256th are left out"});
-    for (const Rgb& c : colors)
-        palette.words.push_back(WordOf(c.red, c.green, c.blue));
-    SettleWidening(palette, colors, read);
-    Finish(palette, text);
-    read.palettes.push_back(std::move(palette));
+    NoteDropped(read, found);
+    TakeColors(read, std::move(palette), colors, text);
     return read;
 }
 
@@ -289,10 +294,8 @@ PaletteRead ReadRaw(std::string_view bytes) {
     // A whole palette memory: the backgrounds' half and the sprites'.
     const bool halves = words == 2 * kMaxPaletteSlots;
     const std::size_t kept = halves ? words : std::min(words, kMaxPaletteSlots);
-    if (words > kept)
-        read.changes.push_back(
-            {PaletteChange::Kind::Dropped, kMaxPaletteSlots,
-             std::to_string(words - kept) + " colors past the 256th are left out"});
+    if (!halves)
+        NoteDropped(read, words);
     for (std::size_t half = 0; half * kMaxPaletteSlots < kept; ++half) {
         Palette palette;
         palette.format = PaletteFormat::Raw;
@@ -331,12 +334,9 @@ PaletteRead ReadAct(std::string_view bytes) {
     std::vector<Rgb> colors;
     for (std::size_t i = 0; i < count; ++i) {
         colors.push_back({Byte(bytes, 3 * i), Byte(bytes, 3 * i + 1), Byte(bytes, 3 * i + 2)});
-        palette.words.push_back(WordOf(colors.back().red, colors.back().green, colors.back().blue));
         palette.source.slots.emplace_back(3 * i, 3 * i + 3);
     }
-    SettleWidening(palette, colors, read);
-    Finish(palette, bytes);
-    read.palettes.push_back(std::move(palette));
+    TakeColors(read, std::move(palette), colors, bytes);
     return read;
 }
 
@@ -357,21 +357,14 @@ PaletteRead ReadRiff(std::string_view bytes) {
         return {{}, {}, "is truncated: its count says " + std::to_string(count) + " colors"};
     Palette palette;
     palette.format = PaletteFormat::Riff;
-    const std::size_t kept = std::min(count, kMaxPaletteSlots);
-    if (count > kept)
-        read.changes.push_back(
-            {PaletteChange::Kind::Dropped, kMaxPaletteSlots,
-             std::to_string(count - kept) + " colors past the 256th are left out"});
+    NoteDropped(read, count);
     std::vector<Rgb> colors;
-    for (std::size_t i = 0; i < kept; ++i) {
+    for (std::size_t i = 0; i < std::min(count, kMaxPaletteSlots); ++i) {
         const std::size_t at = 24 + 4 * i;
         colors.push_back({Byte(bytes, at), Byte(bytes, at + 1), Byte(bytes, at + 2)});
-        palette.words.push_back(WordOf(colors.back().red, colors.back().green, colors.back().blue));
         palette.source.slots.emplace_back(at, at + 4);
     }
-    SettleWidening(palette, colors, read);
-    Finish(palette, bytes);
-    read.palettes.push_back(std::move(palette));
+    TakeColors(read, std::move(palette), colors, bytes);
     return read;
 }
 
@@ -470,8 +463,8 @@ void Put(std::string& bytes, std::size_t at, const Rgb& c) {
 std::string WriteBinary(const Palette& palette) {
     const Palette::Source& source = palette.source;
     const std::size_t count = palette.words.size();
-    // Where a slot's bytes are in the file written: the file as read where its layout holds.
-    const auto kept = [&](std::size_t i) { return SlotKept(palette, i); };
+    // A slot that did not change keeps its bytes as read.
+    const auto kept = [&palette](std::size_t i) { return SlotKept(palette, i); };
     switch (palette.format) {
     case PaletteFormat::Raw: {
         std::string bytes(2 * count, '\0');
@@ -587,8 +580,6 @@ PaletteRead ReadPalette(std::string_view bytes, std::string_view name) {
         read = ReadRaw(bytes);
     else
         return {{}, {}, "is not a palette file of any format this program reads"};
-    if (read.error.empty() && read.palettes.empty())
-        read.error = "holds no colors";
     return read;
 }
 
@@ -599,7 +590,6 @@ std::string WritePalette(const Palette& given, std::vector<PaletteChange>* chang
     if (other) {
         fresh = given;
         fresh.source = Palette::Source{};
-        fresh.source.gimpAlpha = false;
     }
     const Palette& palette = other ? fresh : given;
     if (changes) {
@@ -615,42 +605,6 @@ std::string WritePalette(const Palette& given, std::vector<PaletteChange>* chang
     if (text)
         return sameKind ? EditedText(palette) : NewText(palette);
     return WriteBinary(palette);
-}
-
-std::optional<PaletteFormat> FormatForName(std::string_view name) {
-    if (EndsWith(name, ".pal"))
-        return PaletteFormat::Jasc;
-    if (EndsWith(name, ".gpl"))
-        return PaletteFormat::Gimp;
-    if (EndsWith(name, ".act"))
-        return PaletteFormat::Act;
-    if (EndsWith(name, ".bin") || EndsWith(name, ".gbapal"))
-        return PaletteFormat::Raw;
-    return std::nullopt;
-}
-
-std::optional<PaletteFormat> FormatNamed(std::string_view name) {
-    if (name == "jasc")
-        return PaletteFormat::Jasc;
-    if (name == "gimp")
-        return PaletteFormat::Gimp;
-    if (name == "raw")
-        return PaletteFormat::Raw;
-    if (name == "act")
-        return PaletteFormat::Act;
-    if (name == "riff")
-        return PaletteFormat::Riff;
-    return std::nullopt;
-}
-
-std::optional<Widening> WideningNamed(std::string_view name) {
-    if (name == "scaled")
-        return Widening::Scaled;
-    if (name == "times8")
-        return Widening::Times8;
-    if (name == "times8top")
-        return Widening::Times8Top;
-    return std::nullopt;
 }
 
 std::string DescribeChanges(const std::vector<PaletteChange>& changes) {

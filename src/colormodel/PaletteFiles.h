@@ -7,7 +7,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -79,13 +78,6 @@ PaletteRead ReadPalette(std::string_view bytes, std::string_view name);
 // The file's bytes, in `palette.format` and its widening, keeping what `palette.source` holds
 // where the slots did not change. `changes` hears what the format could not keep.
 std::string WritePalette(const Palette& palette, std::vector<PaletteChange>* changes = nullptr);
-
-// The format a file name asks for, from its ending: .pal JASC, .gpl GIMP, .act the table, .bin
-// and .gbapal raw words; nothing for any other.
-std::optional<PaletteFormat> FormatForName(std::string_view name);
-// And from a name given on a command line: jasc, gimp, raw, act, riff.
-std::optional<PaletteFormat> FormatNamed(std::string_view name);
-std::optional<Widening> WideningNamed(std::string_view name);
 
 // One line for the user: "slots 3 and 9: ..." from a list of changes.
 std::string DescribeChanges(const std::vector<PaletteChange>& changes);

@@ -9,47 +9,14 @@ here=$(cd "$(dirname "$0")" && pwd)
 exe=$1
 source "$here/../x11/lib.sh"
 source "$here/weston.sh"
-portal=
 trap 'kill ${portal:-} ${KORVENA_PID:-} 2>/dev/null; stop_weston; rm -f "$SHOT"' EXIT
 start_weston 600 520 1
-portal_log=$XDG_RUNTIME_DIR/portal.log
-start_portal() {
-  : >"$portal_log"
-  /usr/bin/python3 "$here/fake-portal.py" "$@" >"$portal_log" &
-  portal=$!
-  for _ in $(seq 100); do
-    grep -q ready "$portal_log" && return 0
-    sleep 0.1
-  done
-  fail "the portal did not take its name"
-}
-stop_portal() {
-  kill "$portal" 2>/dev/null || true
-  wait "$portal" 2>/dev/null || true
-  portal=
-  # Gone from the bus before the next one takes the name.
-  for _ in $(seq 50); do
-    dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
-      org.freedesktop.DBus.NameHasOwner string:org.freedesktop.portal.Desktop |
-      grep -q 'boolean false' && return 0
-    sleep 0.1
-  done
-}
-box_says() { /usr/bin/python3 "$here/../x11/box_says.py" "$here/../atspi" "${1:-5}"; }
+source "$here/portal.sh"
 park
 
 WAYLAND_DISPLAY=$WESTON_SOCKET QT_QPA_PLATFORM=wayland "$exe" &
 KORVENA_PID=$!
-found=none
-for _ in $(seq 50); do
-  sleep 0.2
-  found=$(import -window root -crop "${ww}x$wh+$wx+$wy" -depth 8 ppm:- |
-    /usr/bin/python3 "$here/../x11/shot.py" find 255,0,0 42)
-  [ "$found" != none ] && break
-done
-[ "$found" != none ] || fail "the window did not appear in weston"
-read -r lx ly <<<"$found"
-cx=$((wx + lx - 80)) cy=$((wy + ly - 40))
+korvena_in_weston
 swatch() { screen_pixel $((cx + 60)) $((cy + 14)); }
 # The keyboard goes to the window clicked last: its frame's bar, which picks nothing. The pointer
 # stays there: with no X window manager, keys go to the X window under it, Weston's.

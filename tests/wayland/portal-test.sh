@@ -12,31 +12,15 @@ if [ -z "${KORVENA_PORTAL_BUS:-}" ]; then
 fi
 source "$here/../x11/lib.sh"
 source "$here/weston.sh"
-portal=
 trap 'kill ${portal:-} ${KORVENA_PID:-} 2>/dev/null; stop_weston; rm -f "$SHOT"' EXIT
 start_weston 600 520 1
-portal_log=$XDG_RUNTIME_DIR/portal.log
-/usr/bin/python3 "$here/fake-portal.py" 0.2 0.6 1.0 >"$portal_log" &
-portal=$!
-for _ in $(seq 100); do
-  grep -q ready "$portal_log" && break
-  sleep 0.1
-done
-grep -q ready "$portal_log" || fail "the portal did not take its name"
+source "$here/portal.sh"
+start_portal 0.2 0.6 1.0
 park
 
 WAYLAND_DISPLAY=$WESTON_SOCKET QT_QPA_PLATFORM=wayland "$exe" &
 KORVENA_PID=$!
-found=none
-for _ in $(seq 50); do
-  sleep 0.2
-  found=$(import -window root -crop "${ww}x$wh+$wx+$wy" -depth 8 ppm:- |
-    /usr/bin/python3 "$here/../x11/shot.py" find 255,0,0 42)
-  [ "$found" != none ] && break
-done
-[ "$found" != none ] || fail "the window did not appear in weston"
-read -r lx ly <<<"$found"
-cx=$((wx + lx - 80)) cy=$((wy + ly - 40))
+korvena_in_weston
 # The keyboard goes to the window clicked last: its frame's bar, which picks nothing.
 xdotool mousemove $((cx + 100)) $((cy - 12)) sleep 0.2 mousemove $((cx + 101)) $((cy - 12)) click 1
 sleep 0.5

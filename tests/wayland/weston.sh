@@ -35,3 +35,18 @@ stop_weston() {
 }
 
 park() { xdotool mousemove $((wx + ww + 20)) $((wy + wh / 2)); }
+
+# korvena_in_weston: waits for the window at scale 1 inside Weston (by its red label) and sets
+# cx cy to where its client area starts on the X screen.
+korvena_in_weston() {
+  local found=none lx ly
+  for _ in $(seq 50); do
+    sleep 0.2
+    found=$(import -window root -crop "${ww}x$wh+$wx+$wy" -depth 8 ppm:- |
+      /usr/bin/python3 "$(dirname "${BASH_SOURCE[0]}")/../x11/shot.py" find 255,0,0 42)
+    [ "$found" != none ] && break
+  done
+  [ "$found" != none ] || fail "the window did not appear in weston"
+  read -r lx ly <<<"$found"
+  cx=$((wx + lx - 80)) cy=$((wy + ly - 40))
+}

@@ -9,6 +9,7 @@
 //   incr-stall  the list, then the start of a chunked transfer, then nothing
 //   die         the list, then it exits without a word when asked for the data
 #include "XcbAtom.h"
+#include "XcbMessages.h"
 
 #include <xcb/xcb.h>
 
@@ -22,19 +23,6 @@
 namespace {
 
 xcb_connection_t* connection;
-
-void Notify(const xcb_selection_request_event_t& request, xcb_atom_t property) {
-    xcb_selection_notify_event_t notify{};
-    notify.response_type = XCB_SELECTION_NOTIFY;
-    notify.time = request.time;
-    notify.requestor = request.requestor;
-    notify.selection = request.selection;
-    notify.target = request.target;
-    notify.property = property;
-    xcb_send_event(connection, 0, request.requestor, XCB_EVENT_MASK_NO_EVENT,
-                   reinterpret_cast<const char*>(&notify));
-    xcb_flush(connection);
-}
 
 std::string Name(xcb_atom_t atom) {
     xcb_get_atom_name_reply_t* reply =
@@ -127,7 +115,7 @@ int main(int argc, char** argv) {
         if (mode == "silent")
             continue;
         if (mode == "refuse") {
-            Notify(request, XCB_ATOM_NONE);
+            AnswerSelection(connection, request, XCB_ATOM_NONE);
             continue;
         }
         if (request.target == targets) {
@@ -137,7 +125,7 @@ int main(int argc, char** argv) {
             xcb_change_property(connection, XCB_PROP_MODE_REPLACE, request.requestor, property,
                                 XCB_ATOM_ATOM, 32, static_cast<std::uint32_t>(list.size()),
                                 list.data());
-            Notify(request, property);
+            AnswerSelection(connection, request, property);
             continue;
         }
         if (mode == "die") {
@@ -148,11 +136,11 @@ int main(int argc, char** argv) {
             const char bytes[] = "\x89PNG\r\n\x1a\n";
             xcb_change_property(connection, XCB_PROP_MODE_REPLACE, request.requestor, property, png,
                                 8, sizeof bytes - 1, bytes);
-            Notify(request, property);
+            AnswerSelection(connection, request, property);
             continue;
         }
         if (request.target != utf8 && request.target != XCB_ATOM_STRING) {
-            Notify(request, XCB_ATOM_NONE);
+            AnswerSelection(connection, request, XCB_ATOM_NONE);
             continue;
         }
         if (mode == "incr" || mode == "incr-stall") {
@@ -161,7 +149,7 @@ int main(int argc, char** argv) {
             const auto size = static_cast<std::uint32_t>(text.size());
             xcb_change_property(connection, XCB_PROP_MODE_REPLACE, request.requestor, property,
                                 incr, 32, 1, &size);
-            Notify(request, property);
+            AnswerSelection(connection, request, property);
             if (mode == "incr")
                 chunked.push_back({request.requestor, property, request.target, text, false});
             continue;
@@ -169,7 +157,7 @@ int main(int argc, char** argv) {
         xcb_change_property(connection, XCB_PROP_MODE_REPLACE, request.requestor, property,
                             request.target, 8, static_cast<std::uint32_t>(text.size()),
                             text.data());
-        Notify(request, property);
+        AnswerSelection(connection, request, property);
     }
     xcb_disconnect(connection);
     return 0;

@@ -4,6 +4,7 @@
 // says (good: TEXT; silent: never; die: exits without a word), and then prints what the target
 // said: "finished accepted=0|1", or "no finish" after five seconds.
 #include "XcbAtom.h"
+#include "XcbMessages.h"
 
 #include <xcb/xcb.h>
 
@@ -21,19 +22,7 @@ xcb_connection_t* connection;
 
 void Send(xcb_window_t to, xcb_atom_t type, std::uint32_t d0, std::uint32_t d1, std::uint32_t d2,
           std::uint32_t d3, std::uint32_t d4) {
-    xcb_client_message_event_t event{};
-    event.response_type = XCB_CLIENT_MESSAGE;
-    event.format = 32;
-    event.window = to;
-    event.type = type;
-    event.data.data32[0] = d0;
-    event.data.data32[1] = d1;
-    event.data.data32[2] = d2;
-    event.data.data32[3] = d3;
-    event.data.data32[4] = d4;
-    xcb_send_event(connection, 0, to, XCB_EVENT_MASK_NO_EVENT,
-                   reinterpret_cast<const char*>(&event));
-    xcb_flush(connection);
+    SendClientMessage(connection, to, type, {d0, d1, d2, d3, d4});
 }
 
 // The next event, waiting up to `ms`; nullptr when none came.
@@ -118,16 +107,7 @@ int main(int argc, char** argv) {
             xcb_change_property(connection, XCB_PROP_MODE_REPLACE, request.requestor,
                                 request.property, request.target, 8,
                                 static_cast<std::uint32_t>(text.size()), text.data());
-            xcb_selection_notify_event_t notify{};
-            notify.response_type = XCB_SELECTION_NOTIFY;
-            notify.time = request.time;
-            notify.requestor = request.requestor;
-            notify.selection = request.selection;
-            notify.target = request.target;
-            notify.property = request.property;
-            xcb_send_event(connection, 0, request.requestor, XCB_EVENT_MASK_NO_EVENT,
-                           reinterpret_cast<const char*>(&notify));
-            xcb_flush(connection);
+            AnswerSelection(connection, request, request.property);
             continue;
         }
         if (type == XCB_CLIENT_MESSAGE &&

@@ -3,6 +3,7 @@
 // and prints "LONGEST_MS ANSWERED SENT": the longest any ping waited (one never answered counts
 // until the end), and how many were answered of those sent.
 #include "XcbAtom.h"
+#include "XcbMessages.h"
 
 #include <xcb/xcb.h>
 
@@ -54,17 +55,9 @@ int main(int argc, char** argv) {
     const int fd = xcb_get_file_descriptor(connection);
     while (Clock::now() < end) {
         if (Clock::now() >= next) {
-            xcb_client_message_event_t event{};
-            event.response_type = XCB_CLIENT_MESSAGE;
-            event.format = 32;
-            event.window = window;
-            event.type = protocols;
-            event.data.data32[0] = ping;
-            event.data.data32[1] = static_cast<std::uint32_t>(++sent); // stands for a timestamp
-            event.data.data32[2] = window;
-            xcb_send_event(connection, 0, window, XCB_EVENT_MASK_NO_EVENT,
-                           reinterpret_cast<const char*>(&event));
-            xcb_flush(connection);
+            // The sequence number stands for the timestamp a manager puts there.
+            SendClientMessage(connection, window, protocols,
+                              {ping, static_cast<std::uint32_t>(++sent), window, 0, 0});
             waiting[static_cast<std::uint32_t>(sent)] = Clock::now();
             next += std::chrono::milliseconds(10);
         }

@@ -3,6 +3,7 @@
 # programs were built.
 
 SHOT=$(mktemp --suffix=.png)
+KORVENA_X11_TESTS=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 trap 'rm -f "$SHOT"' EXIT
 
 # wait_for_window CAPTION_REGEX: prints the id of the first visible window so captioned, waiting
@@ -100,4 +101,39 @@ start_wm() {
     xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
     sleep 0.1
   done
+}
+
+# box_says [SECONDS]: what korvena's error box says, read through AT-SPI (the test runs inside
+# with-atspi), once it comes within SECONDS (5); "none" when no box came.
+box_says() {
+  /usr/bin/python3 "$KORVENA_X11_TESTS/box_says.py" "$KORVENA_X11_TESTS/../atspi" "${1:-5}"
+}
+
+# close_box: closes the error box with Enter, as its user would, and fails if it stays.
+close_box() {
+  local box
+  box=$(wait_for_window '^Error$')
+  [ -n "$box" ] || return 0
+  xdotool windowactivate --sync "$box" 2>/dev/null || true
+  xdotool key Return
+  for _ in $(seq 50); do
+    xwininfo -id "$box" 2>/dev/null | grep -q IsViewable || return 0
+    sleep 0.1
+  done
+  fail "the box did not close"
+}
+
+# ping_while SECONDS COMMAND...: runs COMMAND while the window is pinged as a window manager
+# pings it, every 10 ms for SECONDS; prints "LONGEST_MS ANSWERED SENT" (see ping-window).
+ping_while() {
+  local seconds=$1 out pinger
+  shift
+  out=$(mktemp)
+  "$KORVENA_TOOLS/ping-window" "$KORVENA_WID" "$seconds" >"$out" &
+  pinger=$!
+  sleep 0.2
+  "$@" || true
+  wait "$pinger"
+  cat "$out"
+  rm -f "$out"
 }

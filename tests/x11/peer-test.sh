@@ -15,19 +15,6 @@ trap 'kill ${peer:-} "${WM_PID:-}" 2>/dev/null; rm -f "$SHOT"' EXIT
 start_wm openbox
 tools=$KORVENA_TOOLS
 clip_out() { xclip -selection clipboard -o 2>/dev/null || true; }
-box_says() { /usr/bin/python3 "$here/box_says.py" "$here/../atspi" "${1:-5}"; }
-close_box() {
-  local box
-  box=$(wait_for_window '^Error$')
-  [ -n "$box" ] || return 0
-  xdotool windowactivate --sync "$box" 2>/dev/null || true
-  xdotool key Return
-  for _ in $(seq 50); do
-    xwininfo -id "$box" 2>/dev/null | grep -q IsViewable || return 0
-    sleep 0.1
-  done
-  fail "the box did not close"
-}
 # start_peer PROGRAM ARGS...: runs a peer, its output in $log, and waits for its first line.
 log=$(mktemp)
 start_peer() {
@@ -42,19 +29,12 @@ start_peer() {
 stop_peer() { kill "$peer" 2>/dev/null || true; wait "$peer" 2>/dev/null || true; peer=; }
 # ping_during SECONDS KEYS...: presses KEYS while the window is pinged; prints the longest wait.
 ping_during() {
-  local seconds=$1 out
-  shift
-  out=$(mktemp)
-  "$tools/ping-window" "$KORVENA_WID" "$seconds" >"$out" &
-  local pinger=$!
-  sleep 0.2
-  xdotool key "$@"
-  wait "$pinger"
-  read -r longest answered sent <"$out"
-  rm -f "$out"
+  local longest answered sent
+  read -r longest answered sent < <(ping_while "$@")
   [ "$answered" -gt 0 ] || fail "the window answered none of $sent pings"
   echo "$longest"
 }
+drop() { "$tools/drag-source" "$@" >"$log"; }
 
 start_korvena "$exe"
 xdotool windowactivate --sync "$KORVENA_WID" 2>/dev/null || true
@@ -64,7 +44,7 @@ xdotool mousemove $((x + 150)) $((y + 100))
 # A well-behaved owner, at once and in chunks: the color comes, and how long the window takes
 # to answer a ping meanwhile is the measure for the rest.
 start_peer "$tools/clip-owner" good '$1234'
-baseline=$(ping_during 1.5 ctrl+v)
+baseline=$(ping_during 1.5 xdotool key ctrl+v)
 before=$(swatch_after_change "$(swatch)")
 stop_peer
 start_peer "$tools/clip-owner" incr '$7FFF'
@@ -81,7 +61,7 @@ limit=$((${baseline%.*} + 400))
 # Owners that misbehave: each case's message, the color unchanged, and the window answering.
 while IFS='|' read -r mode says; do
   start_peer "$tools/clip-owner" "$mode"
-  longest=$(ping_during 1.6 ctrl+v)
+  longest=$(ping_during 1.6 xdotool key ctrl+v)
   [ "${longest%.*}" -le "$limit" ] ||
     fail "with a clipboard owner that answers '$mode', the window stalled for $longest ms (baseline $baseline ms)"
   got=$(box_says)
@@ -121,14 +101,7 @@ grep -q 'finished accepted=1' "$log" || fail "a good drop was not finished as ac
 [ "$(swatch_after_change "$before")" = 0,248,0 ] || fail "a good drop of \$03E0 did not set the color"
 green=0,248,0
 for mode in silent die; do
-  out=$(mktemp)
-  "$tools/ping-window" "$KORVENA_WID" 1.8 >"$out" &
-  pinger=$!
-  sleep 0.2
-  "$tools/drag-source" "$mode" "$KORVENA_WID" "$drop_x" "$drop_y" >"$log" || true
-  wait "$pinger"
-  read -r longest _ _ <"$out"
-  rm -f "$out"
+  longest=$(ping_during 1.8 drop "$mode" "$KORVENA_WID" "$drop_x" "$drop_y")
   [ "${longest%.*}" -le "$limit" ] ||
     fail "with a drag source that answers '$mode', the window stalled for $longest ms (baseline $baseline ms)"
   if [ "$mode" = silent ]; then

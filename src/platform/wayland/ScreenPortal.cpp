@@ -23,6 +23,27 @@ const QString kRequest = QStringLiteral("org.freedesktop.portal.Request");
 // Longest the portal may take to take the call; the pick itself, the user's, has no limit.
 constexpr int kAnswerMs = 1000;
 
+// The color of a portal's answer, 0 to 1 a channel; nothing where a channel is missing, not a
+// number, or out of range.
+std::optional<QColor> ColorOf(const QVariant& answer) {
+    if (answer.userType() != qMetaTypeId<QDBusArgument>())
+        return std::nullopt;
+    const QDBusArgument color = answer.value<QDBusArgument>();
+    if (color.currentSignature() != QLatin1String("(ddd)"))
+        return std::nullopt;
+    double channel[3] = {};
+    color.beginStructure();
+    color >> channel[0] >> channel[1] >> channel[2];
+    color.endStructure();
+    int byte[3] = {};
+    for (int i = 0; i < 3; ++i) {
+        if (!std::isfinite(channel[i]) || channel[i] < 0 || channel[i] > 1)
+            return std::nullopt;
+        byte[i] = static_cast<int>(std::lround(channel[i] * 255));
+    }
+    return QColor(byte[0], byte[1], byte[2]);
+}
+
 } // namespace
 
 ScreenPortal::ScreenPortal(QObject* parent) : QObject(parent) {}
@@ -87,11 +108,15 @@ void ScreenPortal::Listen(const QString& request) {
                     SLOT(Response(uint, QVariantMap)));
 }
 
-void ScreenPortal::Fail(const QString& why) {
-    const Failed failed = std::move(failed_);
+void ScreenPortal::End() {
     picked_ = nullptr;
     failed_ = nullptr;
     Listen(QString());
+}
+
+void ScreenPortal::Fail(const QString& why) {
+    const Failed failed = std::move(failed_);
+    End();
     if (failed)
         failed(why);
 }
@@ -130,33 +155,12 @@ void ScreenPortal::Pick(Picked picked, Failed failed) {
             });
 }
 
-std::optional<QColor> ScreenPortal::ColorOf(const QVariant& answer) {
-    if (answer.userType() != qMetaTypeId<QDBusArgument>())
-        return std::nullopt;
-    const QDBusArgument color = answer.value<QDBusArgument>();
-    if (color.currentSignature() != QLatin1String("(ddd)"))
-        return std::nullopt;
-    double channel[3] = {};
-    color.beginStructure();
-    color >> channel[0] >> channel[1] >> channel[2];
-    color.endStructure();
-    int byte[3] = {};
-    for (int i = 0; i < 3; ++i) {
-        if (!std::isfinite(channel[i]) || channel[i] < 0 || channel[i] > 1)
-            return std::nullopt;
-        byte[i] = static_cast<int>(std::lround(channel[i] * 255));
-    }
-    return QColor(byte[0], byte[1], byte[2]);
-}
-
 void ScreenPortal::Response(uint code, const QVariantMap& results) {
     if (!picked_ && !failed_)
         return;
     // 0 is success; 1 the user cancelled; 2 anything else.
     if (code == 1) {
-        picked_ = nullptr;
-        failed_ = nullptr;
-        Listen(QString());
+        End();
         return;
     }
     if (code != 0) {
@@ -169,9 +173,7 @@ void ScreenPortal::Response(uint code, const QVariantMap& results) {
         return;
     }
     const Picked picked = std::move(picked_);
-    picked_ = nullptr;
-    failed_ = nullptr;
-    Listen(QString());
+    End();
     if (picked)
         picked(*color);
 }

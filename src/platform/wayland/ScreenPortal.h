@@ -33,16 +33,14 @@ public:
     // came; neither when the user cancels.
     void Pick(Picked picked, Failed failed);
 
-    // The color of a portal's answer, 0 to 1 a channel; nothing where a channel is missing, not
-    // a number, or out of range.
-    static std::optional<QColor> ColorOf(const QVariant& answer);
-
 private slots:
     void Response(uint code, const QVariantMap& results);
 
 private:
     void AskVersion();
     void Listen(const QString& request);
+    // The pick under way is over: nothing more is heard of it.
+    void End();
     void Fail(const QString& why);
 
     Picked picked_;

@@ -8,17 +8,19 @@ PortalPick::PortalPick() = default;
 
 PortalPick::~PortalPick() = default;
 
-ScreenPick::Way PortalPick::Offered() {
+ScreenPortal& PortalPick::Portal() {
     if (!portal_)
         portal_ = std::make_unique<ScreenPortal>(nullptr);
-    return portal_->Available() ? Way::Ask : Way::None;
+    return *portal_;
+}
+
+ScreenPick::Way PortalPick::Offered() {
+    return Portal().Available() ? Way::Ask : Way::None;
 }
 
 void PortalPick::Ask(std::function<void(const QColor& color)> picked,
                      std::function<void(const QString& why)> failed) {
-    if (!portal_)
-        portal_ = std::make_unique<ScreenPortal>(nullptr);
-    portal_->Pick(std::move(picked), std::move(failed));
+    Portal().Pick(std::move(picked), std::move(failed));
 }
 
 std::unique_ptr<QWidget> WaylandWindowSystem::Frame(QWidget& window) {

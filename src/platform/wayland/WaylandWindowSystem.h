@@ -18,6 +18,7 @@ public:
 
 private:
     // Made the first time a pick could be used, not while the window opens.
+    ScreenPortal& Portal();
     std::unique_ptr<ScreenPortal> portal_;
 };
 

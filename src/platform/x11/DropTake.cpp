@@ -58,9 +58,7 @@ private:
 DropTake::DropTake(QWidget& window, std::function<bool()> wanted,
                    std::function<void(std::unique_ptr<PeerRead>)> reading, PeerReadDone done)
     : connection_(XcbConnection()), window_(&window), wanted_(std::move(wanted)),
-      reading_(std::move(reading)), done_(std::move(done)),
-      enter_(InternAtom(connection_, "XdndEnter")), leave_(InternAtom(connection_, "XdndLeave")),
-      drop_(InternAtom(connection_, "XdndDrop")) {
+      reading_(std::move(reading)), done_(std::move(done)) {
     QCoreApplication::instance()->installNativeEventFilter(this);
 }
 
@@ -99,6 +97,12 @@ bool DropTake::nativeEventFilter(const QByteArray& type, void* message, qintptr*
     auto* client = reinterpret_cast<xcb_client_message_event_t*>(event);
     if (client->window != static_cast<xcb_window_t>(window_->winId()) || client->format != 32)
         return false;
+    // Asked for with the first message, not while the window first shows.
+    if (enter_ == XCB_ATOM_NONE) {
+        enter_ = InternAtom(connection_, "XdndEnter");
+        leave_ = InternAtom(connection_, "XdndLeave");
+        drop_ = InternAtom(connection_, "XdndDrop");
+    }
     if (client->type == enter_) {
         Entered(*client);
     } else if (client->type == leave_) {

@@ -30,7 +30,7 @@ private:
     std::function<bool()> wanted_;
     std::function<void(std::unique_ptr<PeerRead>)> reading_;
     PeerReadDone done_;
-    xcb_atom_t enter_, leave_, drop_;
+    xcb_atom_t enter_ = XCB_ATOM_NONE, leave_ = XCB_ATOM_NONE, drop_ = XCB_ATOM_NONE;
     // The drag over the window now: its source and the kinds it offers.
     xcb_window_t source_ = XCB_WINDOW_NONE;
     std::vector<xcb_atom_t> offered_;

@@ -12,18 +12,6 @@
 
 namespace {
 
-// Property names are the server's, kept for the life of the connection: each is asked once.
-xcb_atom_t Named(xcb_connection_t* connection, const char* name) {
-    static std::vector<std::pair<std::string, xcb_atom_t>> known;
-    for (const auto& [n, atom] : known)
-        if (n == name)
-            return atom;
-    const xcb_atom_t atom = InternAtom(connection, name);
-    if (atom != XCB_ATOM_NONE)
-        known.emplace_back(name, atom);
-    return atom;
-}
-
 constexpr const char* kColorKind = "application/x-color";
 
 } // namespace
@@ -32,7 +20,7 @@ std::vector<xcb_atom_t> ReadableKinds(xcb_connection_t* connection) {
     std::vector<xcb_atom_t> kinds;
     for (const char* name :
          {kColorKind, "UTF8_STRING", "text/plain;charset=utf-8", "STRING", "TEXT", "text/plain"})
-        if (const xcb_atom_t atom = Named(connection, name); atom != XCB_ATOM_NONE)
+        if (const xcb_atom_t atom = InternAtom(connection, name); atom != XCB_ATOM_NONE)
             kinds.push_back(atom);
     return kinds;
 }
@@ -41,8 +29,9 @@ SelectionRead::SelectionRead(xcb_connection_t* connection, xcb_atom_t selection,
                              xcb_timestamp_t time, std::vector<xcb_atom_t> offered,
                              PeerReadDone done)
     : connection_(connection), selection_(selection), time_(time),
-      property_(Named(connection, "KORVENA_TRANSFER")), targets_(Named(connection, "TARGETS")),
-      incr_(Named(connection, "INCR")), done_(std::move(done)) {
+      property_(InternAtom(connection, "KORVENA_TRANSFER")),
+      targets_(InternAtom(connection, "TARGETS")), incr_(InternAtom(connection, "INCR")),
+      done_(std::move(done)) {
     const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
     window_ = xcb_generate_id(connection);
     const std::uint32_t events = XCB_EVENT_MASK_PROPERTY_CHANGE;
@@ -188,7 +177,7 @@ void SelectionRead::ChunkCame() {
 
 void SelectionRead::Decode(xcb_atom_t type, std::uint8_t format) {
     PeerData data;
-    if (asked_ == Named(connection_, kColorKind)) {
+    if (asked_ == InternAtom(connection_, kColorKind)) {
         // Four 16-bit channels, red, green, blue and alpha, which the server has already put in
         // this client's byte order.
         if (format != 16 || data_.size() < 8) {
