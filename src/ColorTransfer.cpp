@@ -25,7 +25,7 @@ namespace {
 
 ColorForm FormOf(ColorTransfer::Item item) {
     static_assert(static_cast<int>(ColorForm::ShownWord) == ColorTransfer::CopyShown &&
-                  static_cast<int>(ColorForm::ScreenColor) == ColorTransfer::CopyScreen);
+                  static_cast<int>(ColorForm::StoredBytes) == ColorTransfer::CopyBytes);
     return static_cast<ColorForm>(item);
 }
 
@@ -49,7 +49,7 @@ QMenu& ColorTransfer::Menu() {
         return *menu_;
     menu_ = new QMenu(&window_);
     menu_->setAccessibleName(QStringLiteral("Color"));
-    for (int i = CopyShown; i <= CopyScreen; ++i) {
+    for (int i = CopyShown; i <= CopyBytes; ++i) {
         const auto item = static_cast<Item>(i);
         menu_->addAction(QString(), this, [this, item] { Copy(item); });
     }
@@ -166,7 +166,7 @@ QString ColorTransfer::ItemText(Item item) const {
 }
 
 void ColorTransfer::UpdateItems() {
-    for (int i = CopyShown; i <= CopyScreen; ++i)
+    for (int i = CopyShown; i <= CopyBytes; ++i)
         Action(static_cast<Item>(i))
             ->setText(
                 Latin1(MenuLabel(FormOf(static_cast<Item>(i)), port_.Color(), port_.HexShown())));

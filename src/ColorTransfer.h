@@ -32,7 +32,16 @@ public:
 
     // The menu's items, in order, for tests and for the menu itself; the copies are the first
     // rows of the table of color forms.
-    enum Item { CopyShown, CopyOther, CopyLiteral, CopyLevels, CopyScreen, PasteColor, Pick };
+    enum Item {
+        CopyShown,
+        CopyOther,
+        CopyLiteral,
+        CopyLevels,
+        CopyScreen,
+        CopyBytes,
+        PasteColor,
+        Pick,
+    };
     QAction* Action(Item item);
     QMenu& Menu();
 

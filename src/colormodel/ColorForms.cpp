@@ -1,5 +1,6 @@
 #include "ColorForms.h"
 
+#include "PaletteLines.h"
 #include "TextForms.h"
 
 #include <array>
@@ -170,14 +171,34 @@ std::optional<ColorText> ReadRgbFunction(std::string_view text) {
     return Screen(bytes[0], bytes[1], bytes[2]);
 }
 
+namespace pt = palette_text;
+
 constexpr std::array kRows{
-    ColorFormRow{ColorForm::ShownWord, "Copy {}", ShownWordText, ReadWord},
-    ColorFormRow{ColorForm::OtherWord, "Copy {}", OtherWordText, nullptr},
-    ColorFormRow{ColorForm::CLiteral, "Copy {}", CLiteralText, ReadCLiteral},
-    ColorFormRow{ColorForm::LevelList, "Copy {}", LevelListText, nullptr},
-    ColorFormRow{ColorForm::ScreenColor, "Copy {}", ScreenColorText, ReadScreenColor},
-    ColorFormRow{ColorForm::ShortScreen, "", nullptr, ReadShortScreen},
-    ColorFormRow{ColorForm::RgbFunction, "", nullptr, ReadRgbFunction},
+    ColorFormRow{ColorForm::ShownWord, "Copy {}", ShownWordText, ReadWord, "", "", nullptr,
+                 pt::ReadWords},
+    ColorFormRow{ColorForm::OtherWord, "Copy {}", OtherWordText, nullptr, "", "", nullptr, nullptr},
+    ColorFormRow{ColorForm::CLiteral, "Copy {}", CLiteralText, ReadCLiteral, "", "", nullptr,
+                 nullptr},
+    ColorFormRow{ColorForm::LevelList, "Copy {}", LevelListText, nullptr, "", "", nullptr, nullptr},
+    ColorFormRow{ColorForm::ScreenColor, "Copy {}", ScreenColorText, ReadScreenColor, "", "",
+                 nullptr, nullptr},
+    ColorFormRow{ColorForm::StoredBytes, "Copy {}", pt::StoredBytes, nullptr, "bytes",
+                 "Stored bytes (FF 7F)", pt::Bytes, pt::ReadBytes},
+    ColorFormRow{ColorForm::ShortScreen, "", nullptr, ReadShortScreen, "", "", nullptr, nullptr},
+    ColorFormRow{ColorForm::RgbFunction, "", nullptr, ReadRgbFunction, "", "", nullptr, nullptr},
+    ColorFormRow{ColorForm::AsmRgb, "", nullptr, nullptr, "asm", "RGB r, g, b (assembly)",
+                 pt::AsmRgb, pt::ReadAsmRgb},
+    ColorFormRow{ColorForm::CRgb, "", nullptr, nullptr, "c", "RGB(r, g, b) (C)", pt::CRgb,
+                 pt::ReadCRgb},
+    ColorFormRow{ColorForm::DwWords, "", nullptr, nullptr, "dw", "dw $7FFF", pt::Dw, pt::ReadDw},
+    ColorFormRow{ColorForm::HwordWords, "", nullptr, nullptr, "hword", ".hword 0x7FFF", pt::Hword,
+                 pt::ReadHword},
+    ColorFormRow{ColorForm::CArray, "", nullptr, nullptr, "array", "C array of words", pt::CArray,
+                 pt::ReadCArray},
+    ColorFormRow{ColorForm::JascText, "", nullptr, nullptr, "jasc", "JASC-PAL text", pt::Jasc,
+                 nullptr},
+    ColorFormRow{ColorForm::GimpText, "", nullptr, nullptr, "gimp", "GIMP palette text", pt::Gimp,
+                 nullptr},
 };
 
 } // namespace

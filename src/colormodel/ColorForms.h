@@ -6,10 +6,12 @@
 
 #include "Levels.h"
 
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // A color read from text.
 struct ColorText {
@@ -33,8 +35,17 @@ enum class ColorForm {
     CLiteral,    // 0x7FFF
     LevelList,   // 31, 31, 31
     ScreenColor, // #F8F8F8
+    StoredBytes, // FF 7F, the word as a ROM stores it
     ShortScreen, // #FFF, read only
     RgbFunction, // rgb(248, 248, 248), read only
+    // Palette forms, one line or entry a color.
+    AsmRgb,     // RGB 31, 31, 31
+    CRgb,       // RGB(31, 31, 31),
+    DwWords,    // dw $7FFF
+    HwordWords, // .hword 0x7FFF
+    CArray,     // const unsigned short palette[16] = { 0x7FFF, ... };
+    JascText,   // a JASC-PAL file's text
+    GimpText,   // a GIMP palette's text
 };
 
 struct ColorFormRow {
@@ -47,6 +58,13 @@ struct ColorFormRow {
     // The whole of a trimmed text read as this form; nullopt where the text is not of this form.
     // Null where the form is only written.
     std::optional<ColorText> (*parse)(std::string_view text);
+    // As a palette's form: its name on the command line and its menu item, empty where the
+    // form is for one color; the palette in this form; one pasted line of this form read into
+    // `words` (false where the line is not of it). Each null where the form has none.
+    std::string_view name;
+    std::string_view paletteLabel;
+    std::string (*formatPalette)(std::span<const std::uint16_t> words);
+    bool (*readLine)(std::string_view line, std::vector<std::uint32_t>& words);
 };
 
 // The rows in the menu's order, the forms only read after them.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <tuple>
 
@@ -113,6 +114,8 @@ TEST(ColorForms, WriteEachForm) {
         {ColorForm::ScreenColor, {31, 31, 31}, false, "#F8F8F8"},
         {ColorForm::ScreenColor, {31, 0, 16}, false, "#F80080"},
         {ColorForm::ScreenColor, {1, 2, 3}, false, "#081018"},
+        {ColorForm::StoredBytes, {31, 31, 31}, true, "FF 7F"},
+        {ColorForm::StoredBytes, {31, 0, 16}, false, "1F 40"},
     };
     for (const Written& c : cases) {
         EXPECT_EQ(FormatColor(c.form, c.color, c.hex), c.text);
@@ -120,17 +123,25 @@ TEST(ColorForms, WriteEachForm) {
     }
 }
 
-// The table's shape: the menu's five copies first, then the forms only read, each form once.
+// The table's shape: the menu's six copies first, then the forms only read, then the forms of
+// a whole palette, each form once; every palette form has a name and a menu item of its own.
 TEST(ColorForms, RowsWriteOrReadAsTheMenuAndThePasteExpect) {
     const auto rows = ColorForms();
-    ASSERT_EQ(rows.size(), 7u);
+    ASSERT_EQ(rows.size(), 15u);
+    std::set<std::string_view> names, labels;
     for (std::size_t i = 0; i < rows.size(); ++i) {
         EXPECT_EQ(static_cast<std::size_t>(rows[i].form), i);
         EXPECT_EQ(&Row(rows[i].form), &rows[i]);
-        const bool written = i < 5;
+        const bool written = i < 6;
         EXPECT_EQ(rows[i].format != nullptr, written);
         EXPECT_EQ(rows[i].menuLabel.empty(), !written);
+        EXPECT_EQ(rows[i].formatPalette != nullptr, !rows[i].name.empty());
+        if (rows[i].formatPalette) {
+            EXPECT_TRUE(names.insert(rows[i].name).second) << rows[i].name;
+            EXPECT_TRUE(labels.insert(rows[i].paletteLabel).second) << rows[i].paletteLabel;
+        }
     }
+    EXPECT_EQ(names.size(), 8u);
     for (const ColorForm readOnly : {ColorForm::ShortScreen, ColorForm::RgbFunction})
         EXPECT_EQ(FormatColor(readOnly, {1, 2, 3}, true), "");
     for (const ColorForm writeOnly : {ColorForm::OtherWord, ColorForm::LevelList})

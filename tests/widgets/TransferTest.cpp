@@ -35,9 +35,10 @@ private slots:
         QTest::addColumn<QStringList>("copies");
         QTest::newRow("white, hex")
             << QStringLiteral("$7FFF")
-            << QStringList{"$7FFF", "32767", "0x7FFF", "31, 31, 31", "#F8F8F8"};
+            << QStringList{"$7FFF", "32767", "0x7FFF", "31, 31, 31", "#F8F8F8", "FF 7F"};
         QTest::newRow("decimal") << QStringLiteral("16415")
-                                 << QStringList{"16415", "$401F", "0x401F", "31, 0, 16", "#F80080"};
+                                 << QStringList{"16415",     "$401F",   "0x401F",
+                                                "31, 0, 16", "#F80080", "1F 40"};
     }
     void copyItemsGiveEveryForm() {
         QFETCH(QString, word);

@@ -42,7 +42,7 @@ FORMS
 # Now (31, 31, 0), with Hex on since "0x001F".
 
 # Each copy item of the menu a right click on the swatch opens, chosen with the keyboard.
-items=('$03FF' '1023' '0x03FF' '31, 31, 0' '#F8F800')
+items=('$03FF' '1023' '0x03FF' '31, 31, 0' '#F8F800' 'FF 03')
 for i in "${!items[@]}"; do
   clip_in "before"
   xdotool mousemove $((x + 30)) $((y + 20)) click 3
@@ -161,7 +161,7 @@ fi
 pick_round() { # END_KEY_OR_CLICK EXPECTED_AFTER
   xdotool mousemove $((x + 30)) $((y + 20)) click 3
   sleep 0.3
-  xdotool key --repeat 7 Down key Return
+  xdotool key --repeat 8 Down key Return
   sleep 0.3
   xdotool mousemove 40 500
   expect_swatch 48,96,160 "the pick over the root window"

@@ -1,0 +1,222 @@
+#include "PaletteEdits.h"
+
+#include "PaletteFiles.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace palette_edit {
+
+namespace {
+
+SlotRange Clamped(const PaletteSlots& slots, SlotRange range) {
+    range.last = std::min(range.last, slots.size() - 1);
+    range.first = std::min(range.first, range.last);
+    return range;
+}
+
+void Fit(PaletteSlots& slots) {
+    slots.names.resize(slots.words.size());
+}
+
+} // namespace
+
+PaletteSlots SetWord(PaletteSlots slots, std::size_t slot, std::uint16_t word) {
+    if (slot < slots.size())
+        slots.words[slot] = static_cast<std::uint16_t>(word & 0x7FFF);
+    return slots;
+}
+
+PaletteSlots Remove(PaletteSlots slots, SlotRange range) {
+    Fit(slots);
+    if (slots.size() == 0)
+        return slots;
+    range = Clamped(slots, range);
+    const auto first = static_cast<std::ptrdiff_t>(range.first);
+    const auto end = static_cast<std::ptrdiff_t>(range.last + 1);
+    slots.words.erase(slots.words.begin() + first, slots.words.begin() + end);
+    slots.names.erase(slots.names.begin() + first, slots.names.begin() + end);
+    if (slots.words.empty()) {
+        slots.words.push_back(0);
+        slots.names.emplace_back();
+    }
+    return slots;
+}
+
+PaletteSlots Insert(PaletteSlots slots, std::size_t at, std::span<const std::uint16_t> words,
+                    std::size_t* dropped) {
+    Fit(slots);
+    at = std::min(at, slots.size());
+    const std::size_t room = kMaxPaletteSlots - std::min(kMaxPaletteSlots, slots.size());
+    const std::size_t taken = std::min(room, words.size());
+    if (dropped)
+        *dropped = words.size() - taken;
+    const auto where = static_cast<std::ptrdiff_t>(at);
+    slots.words.insert(slots.words.begin() + where, words.begin(),
+                       words.begin() + static_cast<std::ptrdiff_t>(taken));
+    slots.names.insert(slots.names.begin() + where, taken, std::string());
+    for (std::size_t i = at; i < at + taken; ++i)
+        slots.words[i] &= 0x7FFF;
+    return slots;
+}
+
+PaletteSlots Overwrite(PaletteSlots slots, std::size_t at, std::span<const std::uint16_t> words,
+                       std::size_t* dropped) {
+    Fit(slots);
+    at = std::min(at, slots.size());
+    const std::size_t taken =
+        std::min(words.size(), kMaxPaletteSlots - std::min(kMaxPaletteSlots, at));
+    if (dropped)
+        *dropped = words.size() - taken;
+    if (at + taken > slots.size()) {
+        slots.words.resize(at + taken);
+        slots.names.resize(at + taken);
+    }
+    for (std::size_t i = 0; i < taken; ++i) {
+        // A slot given a new color loses the name the file gave its old one only when the
+        // color changes.
+        if (slots.words[at + i] != (words[i] & 0x7FFF))
+            slots.names[at + i].clear();
+        slots.words[at + i] = static_cast<std::uint16_t>(words[i] & 0x7FFF);
+    }
+    return slots;
+}
+
+PaletteSlots Move(PaletteSlots slots, SlotRange range, std::size_t to, bool copy,
+                  SlotRange* placed) {
+    Fit(slots);
+    range = Clamped(slots, range);
+    to = std::min(to, slots.size());
+    const auto begin = slots.words.begin() + static_cast<std::ptrdiff_t>(range.first);
+    const auto end = slots.words.begin() + static_cast<std::ptrdiff_t>(range.last + 1);
+    const std::vector<std::uint16_t> words(begin, end);
+    const std::vector<std::string> names(
+        slots.names.begin() + static_cast<std::ptrdiff_t>(range.first),
+        slots.names.begin() + static_cast<std::ptrdiff_t>(range.last + 1));
+    std::size_t at = to;
+    if (!copy) {
+        if (to >= range.first && to <= range.last + 1) {
+            if (placed)
+                *placed = range;
+            return slots;
+        }
+        slots = Remove(slots, range);
+        if (to > range.last)
+            at -= range.count();
+    }
+    std::size_t dropped = 0;
+    slots = Insert(slots, at, words, &dropped);
+    const std::size_t taken = words.size() - dropped;
+    for (std::size_t i = 0; i < taken; ++i)
+        slots.names[at + i] = names[i];
+    if (placed)
+        *placed = taken > 0 ? SlotRange{at, at + taken - 1} : Clamped(slots, {at, at});
+    return slots;
+}
+
+PaletteSlots Resize(PaletteSlots slots, std::size_t count) {
+    count = std::clamp<std::size_t>(count, 1, kMaxPaletteSlots);
+    slots.words.resize(count, 0);
+    slots.names.resize(count);
+    return slots;
+}
+
+PaletteSlots Ramp(PaletteSlots slots, SlotRange range) {
+    range = Clamped(slots, range);
+    const std::size_t steps = range.last - range.first;
+    if (steps < 2)
+        return slots;
+    const Levels a = SplitWord(slots.words[range.first]);
+    const Levels b = SplitWord(slots.words[range.last]);
+    // Nearest, halves away from the first end's level, in whole numbers.
+    const auto step = [steps](int from, int to, std::size_t k) {
+        const long span = static_cast<long>(to - from) * static_cast<long>(k);
+        const long n = static_cast<long>(steps);
+        const long rounded = span >= 0 ? (2 * span + n) / (2 * n) : -((-2 * span + n) / (2 * n));
+        return from + static_cast<int>(rounded);
+    };
+    for (std::size_t k = 1; k < steps; ++k) {
+        const std::size_t slot = range.first + k;
+        const int word =
+            ColorWord(step(a.red, b.red, k), step(a.green, b.green, k), step(a.blue, b.blue, k));
+        if (slots.words[slot] != word && slot < slots.names.size())
+            slots.names[slot].clear();
+        slots.words[slot] = static_cast<std::uint16_t>(word);
+    }
+    return slots;
+}
+
+std::vector<std::uint16_t> Words(const PaletteSlots& slots, SlotRange range) {
+    if (slots.size() == 0)
+        return {};
+    range = Clamped(slots, range);
+    return {slots.words.begin() + static_cast<std::ptrdiff_t>(range.first),
+            slots.words.begin() + static_cast<std::ptrdiff_t>(range.last + 1)};
+}
+
+} // namespace palette_edit
+
+PaletteHistory::PaletteHistory(PaletteSlots initial) {
+    Reset(std::move(initial));
+}
+
+void PaletteHistory::Reset(PaletteSlots slots) {
+    slots.names.resize(slots.words.size());
+    steps_.assign(1, Step{std::move(slots), {}, {}});
+    at_ = 0;
+    saved_ = 0;
+    foldOpen_ = false;
+}
+
+void PaletteHistory::Apply(PaletteSlots next, std::string label, std::string fold) {
+    next.names.resize(next.words.size());
+    if (!fold.empty() && foldOpen_ && at_ > 0 && steps_[at_].fold == fold && !CanRedo()) {
+        if (saved_ == at_)
+            saved_ = std::numeric_limits<std::size_t>::max();
+        steps_[at_].slots = std::move(next);
+        // Folded back to where the step began: no step at all.
+        if (steps_[at_].slots == steps_[at_ - 1].slots) {
+            steps_.pop_back();
+            --at_;
+            foldOpen_ = false;
+        }
+        return;
+    }
+    if (next == Current())
+        return;
+    steps_.resize(at_ + 1);
+    if (saved_ > at_ && saved_ != std::numeric_limits<std::size_t>::max())
+        saved_ = std::numeric_limits<std::size_t>::max();
+    steps_.push_back(Step{std::move(next), std::move(label), fold});
+    ++at_;
+    foldOpen_ = !fold.empty();
+}
+
+std::string PaletteHistory::UndoLabel() const {
+    return CanUndo() ? steps_[at_].label : std::string();
+}
+
+std::string PaletteHistory::RedoLabel() const {
+    return CanRedo() ? steps_[at_ + 1].label : std::string();
+}
+
+bool PaletteHistory::Undo() {
+    foldOpen_ = false;
+    if (!CanUndo())
+        return false;
+    --at_;
+    return true;
+}
+
+bool PaletteHistory::Redo() {
+    foldOpen_ = false;
+    if (!CanRedo())
+        return false;
+    ++at_;
+    return true;
+}
+
+void PaletteHistory::MarkSaved() {
+    saved_ = at_;
+    foldOpen_ = false;
+}

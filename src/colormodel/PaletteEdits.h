@@ -1,0 +1,93 @@
+// The edits a palette window makes, as plain functions of the slots, and the history that
+// undoes them: every edit one step, the steps of one held key, one drag or one stroke of the
+// main window's controls folded into one.
+#pragma once
+
+#include "Levels.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+// The slots: a word each, and a name each (empty where none; GIMP files name their colors).
+struct PaletteSlots {
+    std::vector<std::uint16_t> words;
+    std::vector<std::string> names;
+
+    std::size_t size() const { return words.size(); }
+    friend bool operator==(const PaletteSlots&, const PaletteSlots&) = default;
+};
+
+// A range of slots, first to last inclusive.
+struct SlotRange {
+    std::size_t first = 0;
+    std::size_t last = 0;
+    std::size_t count() const { return last - first + 1; }
+};
+
+namespace palette_edit {
+
+PaletteSlots SetWord(PaletteSlots slots, std::size_t slot, std::uint16_t word);
+// Removes the range; a palette keeps one slot at least, so removing all of them leaves slot 0
+// black.
+PaletteSlots Remove(PaletteSlots slots, SlotRange range);
+// `words` go in before `at`, up to 256 slots in all; `dropped` hears how many did not fit.
+PaletteSlots Insert(PaletteSlots slots, std::size_t at, std::span<const std::uint16_t> words,
+                    std::size_t* dropped = nullptr);
+// `words` over the slots from `at`, growing the palette up to 256 slots.
+PaletteSlots Overwrite(PaletteSlots slots, std::size_t at, std::span<const std::uint16_t> words,
+                       std::size_t* dropped = nullptr);
+// The range moved (or copied) to go before slot `to` of the palette as it was; returns where it
+// went in `placed`.
+PaletteSlots Move(PaletteSlots slots, SlotRange range, std::size_t to, bool copy,
+                  SlotRange* placed = nullptr);
+// 1 to 256 slots: new ones black, the last ones gone.
+PaletteSlots Resize(PaletteSlots slots, std::size_t count);
+// Each slot between the range's ends takes the even step between the ends' levels, each level
+// rounded to the nearest.
+PaletteSlots Ramp(PaletteSlots slots, SlotRange range);
+
+std::vector<std::uint16_t> Words(const PaletteSlots& slots, SlotRange range);
+
+} // namespace palette_edit
+
+class PaletteHistory {
+public:
+    explicit PaletteHistory(PaletteSlots initial);
+
+    const PaletteSlots& Current() const { return steps_[at_].slots; }
+
+    // The slots after an edit, one step. An edit with the same non-empty `fold` as the step
+    // before, with no undo, redo or other edit between, is folded into that step.
+    void Apply(PaletteSlots next, std::string label, std::string fold = {});
+    // The next edit starts a step of its own, whatever its fold.
+    void EndFold() { foldOpen_ = false; }
+
+    bool CanUndo() const { return at_ > 0; }
+    bool CanRedo() const { return at_ + 1 < steps_.size(); }
+    // What Undo and Redo would undo and redo, for their menu items.
+    std::string UndoLabel() const;
+    std::string RedoLabel() const;
+    bool Undo();
+    bool Redo();
+
+    // The slots as last saved (or read), and whether the current ones differ.
+    void MarkSaved();
+    bool Modified() const { return at_ != saved_; }
+    // Everything forgotten: the slots of a file read anew.
+    void Reset(PaletteSlots slots);
+
+private:
+    struct Step {
+        PaletteSlots slots;
+        std::string label; // of the edit that made this step
+        std::string fold;
+    };
+    std::vector<Step> steps_;
+    std::size_t at_ = 0;
+    // Where the saved slots are among the steps; past the end once they are gone for good.
+    std::size_t saved_ = 0;
+    bool foldOpen_ = false;
+};

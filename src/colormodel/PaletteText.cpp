@@ -1,0 +1,147 @@
+#include "PaletteText.h"
+
+#include "PaletteLines.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace {
+
+bool Blank(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
+std::string_view Trim(std::string_view text) {
+    while (!text.empty() && Blank(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && Blank(text.back()))
+        text.remove_suffix(1);
+    return text;
+}
+
+// A label ahead of a line's content ("Palette::", "pal:"), passed over.
+std::string_view WithoutLabel(std::string_view line) {
+    std::size_t at = 0;
+    while (at < line.size() && (std::isalnum(static_cast<unsigned char>(line[at])) ||
+                                line[at] == '_' || line[at] == '.'))
+        ++at;
+    if (at == 0 || at >= line.size() || line[at] != ':' || (line[0] >= '0' && line[0] <= '9'))
+        return line;
+    ++at;
+    if (at < line.size() && line[at] == ':')
+        ++at;
+    if (at < line.size() && !Blank(line[at]))
+        return line;
+    return Trim(line.substr(at));
+}
+
+// The line without its comments; `inBlock` carries a /* comment over lines.
+std::string WithoutComments(std::string_view line, bool& inBlock) {
+    std::string out;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        if (inBlock) {
+            if (line.substr(i, 2) == "*/") {
+                inBlock = false;
+                ++i;
+            }
+            continue;
+        }
+        if (line.substr(i, 2) == "/*") {
+            inBlock = true;
+            ++i;
+            continue;
+        }
+        if (line[i] == ';' || line.substr(i, 2) == "//" || line[i] == '@')
+            break;
+        out += line[i];
+    }
+    return out;
+}
+
+} // namespace
+
+std::vector<ColorForm> PaletteForms() {
+    std::vector<ColorForm> forms;
+    for (const ColorFormRow& row : ColorForms())
+        if (row.formatPalette)
+            forms.push_back(row.form);
+    // The source-code forms first, as a menu lists them; the bytes and the files' texts after.
+    std::stable_partition(forms.begin(), forms.end(), [](ColorForm f) {
+        return f != ColorForm::StoredBytes && f != ColorForm::JascText && f != ColorForm::GimpText;
+    });
+    return forms;
+}
+
+std::optional<ColorForm> PaletteFormNamed(std::string_view name) {
+    for (const ColorFormRow& row : ColorForms())
+        if (row.formatPalette && row.name == name)
+            return row.form;
+    return std::nullopt;
+}
+
+std::string FormatPalette(ColorForm form, std::span<const std::uint16_t> words) {
+    const ColorFormRow& row = Row(form);
+    return row.formatPalette ? row.formatPalette(words) : std::string();
+}
+
+PaletteText ParsePaletteText(std::string_view text) {
+    PaletteText result;
+    const std::string_view whole = Trim(text);
+    if (whole.starts_with("JASC-PAL") || whole.starts_with("GIMP Palette")) {
+        const PaletteRead read = ReadPalette(whole, "");
+        if (!read.error.empty()) {
+            result.unread.push_back("the text " + read.error);
+            return result;
+        }
+        result.words = read.palettes.front().words;
+        result.changes = read.changes;
+        return result;
+    }
+    // The stored bytes are tried first: "10 20" is two bytes before it is two decimal words.
+    std::vector<const ColorFormRow*> readers{&Row(ColorForm::StoredBytes)};
+    for (const ColorFormRow& row : ColorForms())
+        if (row.readLine && row.form != ColorForm::StoredBytes)
+            readers.push_back(&row);
+
+    std::vector<std::uint32_t> raw;
+    bool inBlock = false;
+    std::size_t number = 0;
+    std::size_t begin = 0;
+    while (begin <= text.size()) {
+        std::size_t end = text.find('\n', begin);
+        if (end == std::string_view::npos)
+            end = text.size();
+        ++number;
+        const std::string uncommented = WithoutComments(text.substr(begin, end - begin), inBlock);
+        const std::string_view line = WithoutLabel(Trim(uncommented));
+        begin = end + 1;
+        if (line.empty())
+            continue;
+        bool read = false;
+        for (const ColorFormRow* row : readers)
+            if ((read = row->readLine(line, raw)))
+                break;
+        if (!read) {
+            const ColorText color = ParseColorText(line);
+            if (color.kind == ColorText::Kind::Word)
+                raw.push_back(static_cast<std::uint32_t>(color.word));
+            else if (color.kind == ColorText::Kind::Screen)
+                raw.push_back(static_cast<std::uint32_t>(
+                    ColorWord(color.levels.red, color.levels.green, color.levels.blue)));
+            else
+                result.unread.push_back("line " + std::to_string(number) + ": " +
+                                        std::string(line.substr(0, 40)) +
+                                        (line.size() > 40 ? "..." : ""));
+        }
+    }
+    for (std::size_t i = 0; i < raw.size(); ++i)
+        result.words.push_back(static_cast<std::uint16_t>(raw[i] & 0x7FFF));
+    std::vector<std::size_t> bit15;
+    for (std::size_t i = 0; i < raw.size(); ++i)
+        if (raw[i] & 0x8000)
+            bit15.push_back(i);
+    for (const std::size_t i : bit15)
+        result.changes.push_back(
+            {PaletteChange::Kind::Bit15, i, "bit 15, which the hardware ignores, is cleared"});
+    return result;
+}

@@ -1,0 +1,36 @@
+// A palette, or a range of it, as the text users keep it in: lines of source code in several
+// assemblers' and C's forms, the stored bytes, JASC and GIMP text; and whatever of those a user
+// pastes back, read line by line with every part it could not read named. The forms are rows of
+// the one table of text forms (ColorForms.h).
+#pragma once
+
+#include "ColorForms.h"
+#include "PaletteFiles.h"
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct PaletteText {
+    std::vector<std::uint16_t> words;
+    // What could not be read, each as "line 3: text", and what was changed on the way in, its
+    // slots counted from the first word read.
+    std::vector<std::string> unread;
+    std::vector<PaletteChange> changes;
+};
+
+// The palette forms, in the order a menu offers them.
+std::vector<ColorForm> PaletteForms();
+// The form a command line names ("asm", "c", "dw", "hword", "array", "bytes", "jasc", "gimp").
+std::optional<ColorForm> PaletteFormNamed(std::string_view name);
+
+// The words in `form`; empty where the row writes no palette.
+std::string FormatPalette(ColorForm form, std::span<const std::uint16_t> words);
+
+// Reads pasted text of any of the forms, mixed line by line: `;`, `//`, `@` and `/* */`
+// comments, blank lines and labels are passed over; any other part that holds no color is named
+// in `unread`. JASC and GIMP text are read whole, as files are.
+PaletteText ParsePaletteText(std::string_view text);

@@ -1,0 +1,152 @@
+#include "colormodel/PaletteEdits.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using Words = std::vector<std::uint16_t>;
+namespace edit = palette_edit;
+
+PaletteSlots Slots(Words words) {
+    PaletteSlots slots{std::move(words), {}};
+    slots.names.resize(slots.words.size());
+    return slots;
+}
+
+Words Count(std::size_t n) {
+    Words words;
+    for (std::size_t i = 0; i < n; ++i)
+        words.push_back(static_cast<std::uint16_t>(i));
+    return words;
+}
+
+TEST(PaletteEdits, EachEditChangesTheSlotsItSays) {
+    const PaletteSlots five = Slots({0, 1, 2, 3, 4});
+    const struct {
+        const char* what;
+        PaletteSlots got;
+        Words expected;
+    } cases[] = {
+        {"set", edit::SetWord(five, 2, 0xFFFF), {0, 1, 0x7FFF, 3, 4}},
+        {"set past the end", edit::SetWord(five, 9, 7), {0, 1, 2, 3, 4}},
+        {"remove", edit::Remove(five, {1, 2}), {0, 3, 4}},
+        {"remove all", edit::Remove(five, {0, 4}), {0}},
+        {"insert", edit::Insert(five, 1, Words{9, 9}), {0, 9, 9, 1, 2, 3, 4}},
+        {"insert at the end", edit::Insert(five, 5, Words{9}), {0, 1, 2, 3, 4, 9}},
+        {"overwrite", edit::Overwrite(five, 3, Words{7, 8, 9}), {0, 1, 2, 7, 8, 9}},
+        {"move forward", edit::Move(five, {0, 1}, 4, false), {2, 3, 0, 1, 4}},
+        {"move to the end", edit::Move(five, {0, 0}, 5, false), {1, 2, 3, 4, 0}},
+        {"move back", edit::Move(five, {3, 4}, 0, false), {3, 4, 0, 1, 2}},
+        {"move onto itself", edit::Move(five, {1, 2}, 3, false), {0, 1, 2, 3, 4}},
+        {"copy", edit::Move(five, {3, 4}, 1, true), {0, 3, 4, 1, 2, 3, 4}},
+        {"grow", edit::Resize(five, 7), {0, 1, 2, 3, 4, 0, 0}},
+        {"shrink", edit::Resize(five, 2), {0, 1}},
+        {"no fewer than one", edit::Resize(five, 0), {0}},
+        {"ramp",
+         edit::Ramp(Slots({ColorWord(0, 31, 0), 5, 5, 5, ColorWord(31, 0, 8)}), {0, 4}),
+         // 31/4 = 7.75 a step: 8, 16 (15.5 away from the first end), 23; 31 down by the same.
+         {ColorWord(0, 31, 0), ColorWord(8, 23, 2), ColorWord(16, 15, 4), ColorWord(23, 8, 6),
+          ColorWord(31, 0, 8)}},
+        {"ramp of two", edit::Ramp(five, {1, 2}), {0, 1, 2, 3, 4}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.got.words, c.expected) << c.what;
+        EXPECT_EQ(c.got.names.size(), c.got.words.size()) << c.what;
+    }
+}
+
+TEST(PaletteEdits, NoPaletteGrowsPast256AndWhatDoesNotFitIsCounted) {
+    std::size_t dropped = 0;
+    const PaletteSlots full = edit::Insert(Slots(Count(250)), 0, Count(10), &dropped);
+    EXPECT_EQ(full.size(), 256u);
+    EXPECT_EQ(dropped, 4u);
+    const PaletteSlots over = edit::Overwrite(Slots(Count(250)), 250, Count(10), &dropped);
+    EXPECT_EQ(over.size(), 256u);
+    EXPECT_EQ(dropped, 4u);
+    EXPECT_EQ(over.words[255], 5);
+    SlotRange placed;
+    const PaletteSlots copied = edit::Move(Slots(Count(255)), {0, 3}, 0, true, &placed);
+    EXPECT_EQ(copied.size(), 256u);
+    EXPECT_EQ(placed.first, 0u);
+    EXPECT_EQ(placed.last, 0u);
+    EXPECT_EQ(edit::Resize(Slots(Count(3)), 900).size(), 256u);
+}
+
+TEST(PaletteEdits, NamesTravelWithTheirSlotsAndGoWithTheirColor) {
+    PaletteSlots named = Slots({1, 2, 3});
+    named.names = {"one", "two", "three"};
+    EXPECT_EQ(edit::Move(named, {0, 0}, 3, false).names,
+              (std::vector<std::string>{"two", "three", "one"}));
+    EXPECT_EQ(edit::Overwrite(named, 0, Words{1, 9}).names,
+              (std::vector<std::string>{"one", "", "three"}));
+    EXPECT_EQ(edit::Insert(named, 1, Words{7}).names,
+              (std::vector<std::string>{"one", "", "two", "three"}));
+}
+
+TEST(PaletteHistory, EveryEditIsOneStepAndFoldsAreOne) {
+    PaletteHistory history(Slots({0, 0, 0}));
+    EXPECT_FALSE(history.Modified());
+    EXPECT_FALSE(history.CanUndo());
+    history.Apply(edit::SetWord(history.Current(), 0, 5), "Set slot 0");
+    // A held key: thirty changes, one step.
+    for (int level = 1; level <= 30; ++level)
+        history.Apply(edit::SetWord(history.Current(), 1, static_cast<std::uint16_t>(level)),
+                      "Change slot 1", "link 1");
+    history.Apply(edit::SetWord(history.Current(), 2, 7), "Set slot 2");
+    EXPECT_EQ(history.Current().words, (Words{5, 30, 7}));
+    EXPECT_TRUE(history.Modified());
+    EXPECT_EQ(history.UndoLabel(), "Set slot 2");
+    ASSERT_TRUE(history.Undo());
+    EXPECT_EQ(history.UndoLabel(), "Change slot 1");
+    ASSERT_TRUE(history.Undo());
+    EXPECT_EQ(history.Current().words, (Words{5, 0, 0}));
+    ASSERT_TRUE(history.Undo());
+    EXPECT_FALSE(history.Modified());
+    EXPECT_FALSE(history.Undo());
+    ASSERT_TRUE(history.Redo());
+    EXPECT_EQ(history.RedoLabel(), "Change slot 1");
+    // After an undo a fold starts anew; an edit drops what could be redone.
+    history.Apply(edit::SetWord(history.Current(), 1, 1), "Change slot 1", "link 1");
+    EXPECT_FALSE(history.CanRedo());
+    history.Apply(edit::SetWord(history.Current(), 1, 2), "Change slot 1", "link 1");
+    ASSERT_TRUE(history.Undo());
+    EXPECT_EQ(history.Current().words, (Words{5, 0, 0}));
+    // EndFold parts two strokes of the same control.
+    history.Apply(edit::SetWord(history.Current(), 1, 1), "Change slot 1", "link 1");
+    history.EndFold();
+    history.Apply(edit::SetWord(history.Current(), 1, 2), "Change slot 1", "link 1");
+    ASSERT_TRUE(history.Undo());
+    EXPECT_EQ(history.Current().words, (Words{5, 1, 0}));
+    // An edit that changes nothing makes no step.
+    const bool could = history.CanRedo();
+    history.Apply(history.Current(), "Nothing");
+    EXPECT_EQ(history.CanRedo(), could);
+}
+
+TEST(PaletteHistory, ModifiedFollowsTheSavedSlots) {
+    PaletteHistory history(Slots({0}));
+    history.Apply(edit::SetWord(history.Current(), 0, 1), "a");
+    history.MarkSaved();
+    EXPECT_FALSE(history.Modified());
+    history.Undo();
+    EXPECT_TRUE(history.Modified());
+    history.Redo();
+    EXPECT_FALSE(history.Modified());
+    // Undone and edited another way, the saved slots can no longer be reached by redo.
+    history.Undo();
+    history.Apply(edit::SetWord(history.Current(), 0, 2), "b");
+    EXPECT_TRUE(history.Modified());
+    history.Undo();
+    EXPECT_TRUE(history.Modified());
+    // A fold that comes back to where it began leaves no step.
+    PaletteHistory back(Slots({3}));
+    back.Apply(edit::SetWord(back.Current(), 0, 4), "c", "link 0");
+    back.Apply(edit::SetWord(back.Current(), 0, 3), "c", "link 0");
+    EXPECT_FALSE(back.CanUndo());
+    EXPECT_FALSE(back.Modified());
+}
+
+} // namespace

@@ -1,0 +1,111 @@
+#include "colormodel/PaletteText.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using Words = std::vector<std::uint16_t>;
+
+constexpr std::uint16_t W(int red, int green, int blue) {
+    return static_cast<std::uint16_t>(ColorWord(red, green, blue));
+}
+
+// Every word, 256 at a time, through every palette form and back.
+TEST(PaletteText, EveryFormGivesBackEveryWord) {
+    for (const ColorForm form : PaletteForms()) {
+        for (int first = 0; first < 32768; first += 256) {
+            Words words;
+            for (int w = first; w < first + 256; ++w)
+                words.push_back(static_cast<std::uint16_t>(w));
+            const std::string text = FormatPalette(form, words);
+            const PaletteText back = ParsePaletteText(text);
+            ASSERT_EQ(back.words, words) << Row(form).name << " from " << first;
+            ASSERT_TRUE(back.unread.empty()) << Row(form).name << ": " << back.unread.front();
+            ASSERT_TRUE(back.changes.empty()) << Row(form).name;
+        }
+        ASSERT_EQ(PaletteFormNamed(Row(form).name), form);
+    }
+    EXPECT_EQ(PaletteFormNamed("words"), std::nullopt);
+    EXPECT_EQ(PaletteFormNamed("shown"), std::nullopt);
+}
+
+TEST(PaletteText, WritesEachForm) {
+    const Words words{0x7FFF, 0x0000, W(31, 0, 16)};
+    const struct {
+        ColorForm form;
+        std::string text;
+    } cases[] = {
+        {ColorForm::AsmRgb, "RGB 31, 31, 31\nRGB 0, 0, 0\nRGB 31, 0, 16\n"},
+        {ColorForm::CRgb, "RGB(31, 31, 31),\nRGB(0, 0, 0),\nRGB(31, 0, 16),\n"},
+        {ColorForm::DwWords, "dw $7FFF\ndw $0000\ndw $401F\n"},
+        {ColorForm::HwordWords, ".hword 0x7FFF\n.hword 0x0000\n.hword 0x401F\n"},
+        {ColorForm::CArray,
+         "const unsigned short palette[3] = {\n    0x7FFF, 0x0000, 0x401F\n};\n"},
+        {ColorForm::StoredBytes, "FF 7F 00 00 1F 40\n"},
+        {ColorForm::JascText, "JASC-PAL\n0100\n3\n255 255 255\n0 0 0\n255 0 131\n"},
+        {ColorForm::GimpText, "GIMP Palette\nColumns: 16\n#\n255 255 255\tUntitled\n  0   0   "
+                              "0\tUntitled\n255   0 131\tUntitled\n"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FormatPalette(c.form, words), c.text) << Row(c.form).name;
+    // Nine words make two lines of array and of bytes.
+    const Words nine(9, 0x7FFF);
+    EXPECT_EQ(FormatPalette(ColorForm::StoredBytes, nine),
+              "FF 7F FF 7F FF 7F FF 7F FF 7F FF 7F FF 7F FF 7F\nFF 7F\n");
+    EXPECT_EQ(FormatPalette(ColorForm::CArray, nine),
+              "const unsigned short palette[9] = {\n    0x7FFF, 0x7FFF, 0x7FFF, 0x7FFF, 0x7FFF, "
+              "0x7FFF, 0x7FFF, 0x7FFF,\n    0x7FFF\n};\n");
+}
+
+struct Pasted {
+    std::string text;
+    Words words;
+    std::vector<std::string> unread;
+    std::size_t changes = 0;
+};
+
+// Text as users cut it from real sources.
+TEST(PaletteText, ReadsWhatUsersPaste) {
+    const Pasted cases[] = {
+        {"RGB 31, 31, 31, 00, 23, 00", {0x7FFF, W(0, 23, 0)}, {}},
+        {"\tRGB 31,31,31 ; white\n\n\tRGB 00, 23, 00 ; green\r\n", {0x7FFF, W(0, 23, 0)}, {}},
+        {"RGB 1, 2, 3 RGB 4, 5, 6", {W(1, 2, 3), W(4, 5, 6)}, {}},
+        {"rgb $1F, $1f, 0", {W(31, 31, 0)}, {}},
+        {"RGB(31, 31, 31), RGB(0,0,0),", {0x7FFF, 0}, {}},
+        {"const u16 pal[] = { RGB(1, 2, 3), RGB(4, 5, 6) };", {W(1, 2, 3), W(4, 5, 6)}, {}},
+        {"dw $7fff, $0000\ndw 31", {0x7FFF, 0, 31}, {}},
+        {"dw $ffff", {0x7FFF}, {}, 1},
+        {".hword 0x7FFF @ white\n.2byte 0x001f", {0x7FFF, 31}, {}},
+        {"const unsigned short pal[4] = {\n  0x7FFF, 0x0000,\n  0x001f, 0x03E0\n};",
+         {0x7FFF, 0, 31, 0x03E0},
+         {}},
+        {"static const uint16_t p[] = {0x7FFF, 0x0000};", {0x7FFF, 0}, {}},
+        {"FF 7F 00 00\n1F 40", {0x7FFF, 0, W(31, 0, 16)}, {}},
+        {"$7FFF\n32767\n0\n", {0x7FFF, 0x7FFF, 0}, {}},
+        {"32767, 0, 31", {0x7FFF, 0, 31}, {}},
+        {"Palette::\n\tdw $7FFF\nlabel: dw $0001", {0x7FFF, 1}, {}},
+        {"/* two\n lines */ dw $0001 /* and */", {1}, {}},
+        {"// white\n$7FFF\n\n// black\n$0000", {0x7FFF, 0}, {}},
+        {"#F8F8F8\n0x001F", {0x7FFF, 31}, {}},
+        {"JASC-PAL\r\n0100\r\n2\r\n255 255 255\r\n0 0 0\r\n", {0x7FFF, 0}, {}},
+        {"GIMP Palette\nName: x\n#\n248 0 0 red\n", {31}, {}},
+        {"dw $7FFF\nfoo bar\nRGB 32, 0, 0\ndw $10000",
+         {0x7FFF},
+         {"line 2: foo bar", "line 3: RGB 32, 0, 0", "line 4: dw $10000"}},
+        {"RGB 1, 2", {}, {"line 1: RGB 1, 2"}},
+        {"1,,2", {}, {"line 1: 1,,2"}},
+        {"hello", {}, {"line 1: hello"}},
+        {"JASC-PAL\n0100\n", {}, {"the text is a JASC-PAL file without its version and count"}},
+    };
+    for (const Pasted& c : cases) {
+        const PaletteText read = ParsePaletteText(c.text);
+        EXPECT_EQ(read.words, c.words) << c.text;
+        EXPECT_EQ(read.unread, c.unread) << c.text;
+        EXPECT_EQ(read.changes.size(), c.changes) << c.text;
+    }
+}
+
+} // namespace
