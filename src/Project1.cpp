@@ -2,6 +2,7 @@
 #include "Unit1.h"
 #include "platform/CurrentWindowSystem.h"
 #include "toolkit/startup/CommandLine.h"
+#include "toolkit/startup/PaletteTool.h"
 #include "toolkit/startup/Startup.h"
 
 #include <QApplication>
@@ -31,6 +32,16 @@ int main(int argc, char** argv) {
     case CommandLine::Action::Refuse:
         std::fprintf(stderr, "%s\n", line.problem.c_str());
         return kUsageExit;
+    case CommandLine::Action::Convert:
+    case CommandLine::Action::Print: {
+        std::string out, err;
+        int status = RunPaletteTool(line, out, err);
+        std::fputs(err.c_str(), stderr);
+        std::fputs(out.c_str(), stdout);
+        if (std::fflush(stdout) != 0 && status == 0)
+            status = 1;
+        return status;
+    }
     case CommandLine::Action::Run:
         break;
     }

@@ -272,7 +272,8 @@ PaletteRead ReadGimp(std::string_view text) {
         if (colors.size() == kMaxPaletteSlots)
             continue;
         colors.push_back({(*values)[0], (*values)[1], (*values)[2]});
-        palette.names.emplace_back(name);
+        // GIMP's word for a color without a name, which it writes back for one.
+        palette.names.emplace_back(name == "Untitled" ? std::string_view() : name);
         palette.source.slots.emplace_back(lines[i].begin, lines[i].end);
     }
     if (found == 0)
@@ -605,6 +606,73 @@ std::string WritePalette(const Palette& given, std::vector<PaletteChange>* chang
     if (text)
         return sameKind ? EditedText(palette) : NewText(palette);
     return WriteBinary(palette);
+}
+
+namespace {
+
+constexpr std::array<std::pair<PaletteFormat, std::string_view>, 5> kFormatNames{{
+    {PaletteFormat::Jasc, "jasc"},
+    {PaletteFormat::Gimp, "gimp"},
+    {PaletteFormat::Raw, "raw"},
+    {PaletteFormat::Act, "act"},
+    {PaletteFormat::Riff, "riff"},
+}};
+constexpr std::array<std::pair<Widening, std::string_view>, 3> kWideningNames{{
+    {Widening::Scaled, "scaled"},
+    {Widening::Times8, "times8"},
+    {Widening::Times8Top, "times8top"},
+}};
+
+template <typename Value, std::size_t N>
+std::string_view NameIn(const std::array<std::pair<Value, std::string_view>, N>& names,
+                        Value value) {
+    for (const auto& [v, name] : names)
+        if (v == value)
+            return name;
+    return {};
+}
+
+template <typename Value, std::size_t N>
+std::optional<Value> NamedIn(const std::array<std::pair<Value, std::string_view>, N>& names,
+                             std::string_view name) {
+    for (const auto& [v, n] : names)
+        if (n == name)
+            return v;
+    return std::nullopt;
+}
+
+} // namespace
+
+std::string_view FormatName(PaletteFormat format) {
+    return NameIn(kFormatNames, format);
+}
+
+std::optional<PaletteFormat> FormatNamed(std::string_view name) {
+    return NamedIn(kFormatNames, name);
+}
+
+std::string_view WideningName(Widening widening) {
+    return NameIn(kWideningNames, widening);
+}
+
+std::optional<Widening> WideningNamed(std::string_view name) {
+    return NamedIn(kWideningNames, name);
+}
+
+std::optional<PaletteFormat> FormatForName(std::string_view name) {
+    if (EndsWith(name, ".pal"))
+        return PaletteFormat::Jasc;
+    if (EndsWith(name, ".gpl"))
+        return PaletteFormat::Gimp;
+    if (EndsWith(name, ".act"))
+        return PaletteFormat::Act;
+    if (EndsWith(name, ".bin") || EndsWith(name, ".gbapal"))
+        return PaletteFormat::Raw;
+    return std::nullopt;
+}
+
+bool Widens(PaletteFormat format) {
+    return format != PaletteFormat::Raw;
 }
 
 std::string DescribeChanges(const std::vector<PaletteChange>& changes) {

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -78,6 +79,18 @@ PaletteRead ReadPalette(std::string_view bytes, std::string_view name);
 // The file's bytes, in `palette.format` and its widening, keeping what `palette.source` holds
 // where the slots did not change. `changes` hears what the format could not keep.
 std::string WritePalette(const Palette& palette, std::vector<PaletteChange>* changes = nullptr);
+
+// The names the command line and the manual use: "jasc", "gimp", "raw", "act", "riff"; and
+// "scaled", "times8", "times8top".
+std::string_view FormatName(PaletteFormat format);
+std::optional<PaletteFormat> FormatNamed(std::string_view name);
+std::string_view WideningName(Widening widening);
+std::optional<Widening> WideningNamed(std::string_view name);
+// The format a file's name asks for: .pal is JASC-PAL, .gpl GIMP, .act the table, .bin and
+// .gbapal raw words; nothing for any other name.
+std::optional<PaletteFormat> FormatForName(std::string_view name);
+// Whether the format stores 8-bit values, and so has a widening.
+bool Widens(PaletteFormat format);
 
 // One line for the user: "slots 3 and 9: ..." from a list of changes.
 std::string DescribeChanges(const std::vector<PaletteChange>& changes);

@@ -30,22 +30,6 @@ Palette ReadOne(std::string_view bytes, std::string_view name = "x.pal") {
     return read.palettes.empty() ? Palette{} : read.palettes.front();
 }
 
-const char* FormatName(PaletteFormat format) {
-    switch (format) {
-    case PaletteFormat::Jasc:
-        return "JASC";
-    case PaletteFormat::Gimp:
-        return "GIMP";
-    case PaletteFormat::Raw:
-        return "raw";
-    case PaletteFormat::Act:
-        return "ACT";
-    case PaletteFormat::Riff:
-        return "RIFF";
-    }
-    return "?";
-}
-
 // Every word, in palettes of 256, through every format and widening and back.
 TEST(PaletteFiles, EveryWordComesBackFromEveryFormatAndWidening) {
     for (const PaletteFormat format : {PaletteFormat::Jasc, PaletteFormat::Gimp, PaletteFormat::Raw,
@@ -271,6 +255,24 @@ TEST(PaletteFiles, RealFilesFromPublicProjects) {
             EXPECT_EQ(read.palettes[0].words[0], 0x7F1F);
         }
     }
+}
+
+// The names the command line takes, both ways, and the format a file's name asks for.
+TEST(PaletteFiles, NamesOfFormatsAndWidenings) {
+    for (const PaletteFormat format : {PaletteFormat::Jasc, PaletteFormat::Gimp, PaletteFormat::Raw,
+                                       PaletteFormat::Act, PaletteFormat::Riff})
+        EXPECT_EQ(FormatNamed(FormatName(format)), format);
+    for (const Widening widening : {Widening::Scaled, Widening::Times8, Widening::Times8Top})
+        EXPECT_EQ(WideningNamed(WideningName(widening)), widening);
+    EXPECT_EQ(FormatNamed("JASC"), std::nullopt);
+    const std::pair<const char*, std::optional<PaletteFormat>> names[] = {
+        {"a.pal", PaletteFormat::Jasc}, {"A.PAL", PaletteFormat::Jasc},
+        {"a.gpl", PaletteFormat::Gimp}, {"a.act", PaletteFormat::Act},
+        {"a.bin", PaletteFormat::Raw},  {"a.gbapal", PaletteFormat::Raw},
+        {"a.txt", std::nullopt},        {"pal", std::nullopt},
+    };
+    for (const auto& [name, format] : names)
+        EXPECT_EQ(FormatForName(name), format) << name;
 }
 
 } // namespace

@@ -1,5 +1,8 @@
 #include "CommandLine.h"
 
+#include "colormodel/PaletteFiles.h"
+#include "colormodel/PaletteText.h"
+
 #ifndef KORVENA_VERSION
 #error "the build gives KORVENA_VERSION"
 #endif
@@ -27,10 +30,16 @@ CommandLine Refused(std::string line) {
 CommandLine ReadCommandLine(const std::vector<std::string_view>& arguments) {
     CommandLine line;
     bool optionsEnded = false;
+    // The option that set a conversion, for the words of a refusal.
+    std::string_view task;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string_view argument = arguments[i];
-        if (optionsEnded || argument.empty() || argument.front() != '-' || argument == "-")
-            return Refused(Refusal("unexpected argument", argument));
+        if (optionsEnded || argument.empty() || argument.front() != '-' || argument == "-") {
+            if (!task.empty())
+                return Refused(Refusal("unexpected argument", argument));
+            line.files.emplace_back(argument);
+            continue;
+        }
         if (argument == "--") {
             optionsEnded = true;
             continue;
@@ -43,6 +52,33 @@ CommandLine ReadCommandLine(const std::vector<std::string_view>& arguments) {
             line.action = CommandLine::Action::Version;
             return line;
         }
+        if (argument == "--strict") {
+            line.strict = true;
+            continue;
+        }
+        if (argument == "--convert" || argument == "--print") {
+            if (!task.empty())
+                return Refused(Refusal("one task at a time; already given", task));
+            if (i + 2 >= arguments.size())
+                return Refused(Refusal(argument == "--convert" ? "IN and OUT are missing after"
+                                                               : "FORM and FILE are missing after",
+                                       argument));
+            task = argument;
+            if (!line.files.empty())
+                return Refused(Refusal("unexpected argument", line.files.front()));
+            if (argument == "--convert") {
+                line.action = CommandLine::Action::Convert;
+                line.files = {std::string(arguments[i + 1]), std::string(arguments[i + 2])};
+            } else {
+                line.action = CommandLine::Action::Print;
+                line.form = std::string(arguments[i + 1]);
+                line.files = {std::string(arguments[i + 2])};
+                if (!PaletteFormNamed(line.form))
+                    return Refused(Refusal("no such text form", line.form));
+            }
+            i += 2;
+            continue;
+        }
         // Qt spells its options with one dash and takes two as well; a value may follow "=".
         std::string_view name = argument.substr(argument.starts_with("--") ? 2 : 1);
         std::string_view value;
@@ -52,9 +88,12 @@ CommandLine ReadCommandLine(const std::vector<std::string_view>& arguments) {
             name = name.substr(0, equals);
             hasValue = true;
         }
+        const bool ours = argument.starts_with("--") && (name == "format" || name == "widen");
         std::optional<std::string>* slot = name == "platform"  ? &line.platform
                                            : name == "display" ? &line.display
-                                                               : nullptr;
+                                           : !ours             ? nullptr
+                                           : name == "format"  ? &line.format
+                                                               : &line.widen;
         if (!slot)
             return Refused(Refusal("unknown option", argument));
         if (!hasValue) {
@@ -62,25 +101,51 @@ CommandLine ReadCommandLine(const std::vector<std::string_view>& arguments) {
                 return Refused(Refusal("a value is missing after", argument));
             value = arguments[++i];
         }
+        if (name == "format" && !FormatNamed(value))
+            return Refused(Refusal("no such palette format", value));
+        if (name == "widen" && !WideningNamed(value))
+            return Refused(Refusal("no such widening", value));
         *slot = std::string(value);
     }
+    const bool converting = line.action == CommandLine::Action::Convert;
+    if ((line.format || line.widen) && !converting)
+        return Refused(Refusal("only --convert takes", line.format ? "--format" : "--widen"));
+    if (line.strict && !converting && line.action != CommandLine::Action::Print)
+        return Refused(Refusal("only --convert and --print take", "--strict"));
     return line;
 }
 
 std::string UsageText() {
-    return "Usage: korvena [OPTION]...\n"
+    return "Usage: korvena [OPTION]... [FILE]...\n"
+           "  or:  korvena --convert IN OUT [--format NAME] [--widen NAME] [--strict]\n"
+           "  or:  korvena --print FORM FILE [--strict]\n"
            "Choose a color of the 15-bit format (blue*1024 + green*32 + red) and see it as the\n"
            "word in decimal or \"$\" hexadecimal, as three 5-bit levels and as the 24-bit color\n"
-           "a screen shows.\n"
+           "a screen shows. Each FILE opens in a palette window beside the main window.\n"
            "\n"
            "  -h, --help        print this help and exit\n"
            "      --version     print the name and version and exit\n"
            "  -platform NAME    show the window through Qt's platform NAME (xcb, wayland)\n"
            "  -display NAME     open the X display NAME\n"
            "\n"
-           "Exit status: 0 when the window is closed, 1 when it cannot be shown, 2 when the\n"
-           "command line is wrong. The keys, the swatch's menu and the environment are in\n"
-           "korvena(1).\n";
+           "Without a window or a display:\n"
+           "      --convert IN OUT  write the palette of IN to OUT, in the format OUT's name asks\n"
+           "                    for: .pal JASC-PAL, .gpl GIMP, .act color table, .bin and\n"
+           "                    .gbapal raw 15-bit words\n"
+           "      --format NAME the format of OUT: jasc, gimp, raw, act, riff\n"
+           "      --widen NAME  how OUT's 8-bit values are made of the 5-bit levels: scaled\n"
+           "                    (level*255/31), times8 (level*8), times8top (level*8 plus the\n"
+           "                    level's top bits); by default IN's own, else scaled\n"
+           "      --print FORM FILE  write the palette of FILE to standard output as FORM: asm\n"
+           "                    (RGB r, g, b), c (RGB(r, g, b)), dw ($7FFF), hword (0x7FFF),\n"
+           "                    array (a C array), bytes (FF 7F), jasc, gimp\n"
+           "      --strict      fail, writing nothing, if anything of IN or FILE changes on\n"
+           "                    the way (a value off every grid, bit 15, an alpha, a name)\n"
+           "\n"
+           "What changes on the way is said on standard error. Exit status: 0 when the window\n"
+           "is closed or the palette was written, 1 when the window cannot be shown or a\n"
+           "palette cannot be read or written, 2 when the command line is wrong. The keys, the\n"
+           "menus, the formats and the environment are in korvena(1).\n";
 }
 
 std::string VersionText() {

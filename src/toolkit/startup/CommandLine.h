@@ -1,7 +1,8 @@
-// What the command line asks for: usage or the version, both answered without a display, or a
-// window, with the two of Qt's options that choose where it shows. Every other option of Qt's
-// would change the window itself (its style, its direction, its font), so it is refused as
-// unknown, as is anything else the program does not take. Plain C++: tested without Qt.
+// What the command line asks for: usage or the version, a palette converted or printed, all
+// answered without a display; or the window, with palette files to open beside it and the two
+// of Qt's options that choose where it shows. Every other option of Qt's would change the window
+// itself (its style, its direction, its font), so it is refused as unknown, as is anything else
+// the program does not take. Plain C++: tested without Qt.
 #pragma once
 
 #include <optional>
@@ -10,8 +11,16 @@
 #include <vector>
 
 struct CommandLine {
-    enum class Action { Run, Help, Version, Refuse };
+    enum class Action { Run, Help, Version, Convert, Print, Refuse };
     Action action = Action::Run;
+    // Run: the palette files to open. Convert: IN and OUT. Print: the file.
+    std::vector<std::string> files;
+    // Print: the text form's name. Convert: --format and --widen where given.
+    std::string form;
+    std::optional<std::string> format;
+    std::optional<std::string> widen;
+    // Any change on the way is a failure.
+    bool strict = false;
     // Qt's -platform and -display, which mean what QT_QPA_PLATFORM and DISPLAY mean.
     std::optional<std::string> platform;
     std::optional<std::string> display;
