@@ -65,15 +65,16 @@ QMenu& ColorTransfer::Menu() {
     menu_->actions().first()->setShortcut(QKeySequence::Copy);
     paste->setShortcut(QKeySequence::Paste);
     pick->setShortcut(kPickKeys);
+    for (Command& command : commands_) {
+        command.action = menu_->addAction(command.text, this, command.run);
+        command.action->setShortcut(command.keys);
+    }
     connect(menu_, &QMenu::aboutToShow, this, &ColorTransfer::UpdateItems);
     menu_->installEventFilter(this);
     return *menu_;
 }
 
-namespace {
-
-// What Qt's own read of the clipboard or a drop gave.
-PeerData FromMimeData(const QMimeData* data) {
+PeerData PeerDataOf(const QMimeData* data) {
     PeerData peer;
     if (!data || data->formats().isEmpty())
         return peer;
@@ -89,7 +90,7 @@ PeerData FromMimeData(const QMimeData* data) {
     return peer;
 }
 
-QString Why(PeerData::Outcome outcome, bool clipboard) {
+QString TransferProblem(PeerData::Outcome outcome, bool clipboard) {
     using O = PeerData::Outcome;
     switch (outcome) {
     case O::Nothing:
@@ -115,20 +116,18 @@ QString Why(PeerData::Outcome outcome, bool clipboard) {
     return QString();
 }
 
-} // namespace
-
-void ColorTransfer::Paste() {
+std::unique_ptr<PeerRead> ReadClipboardData(PeerReadDone done) {
     QClipboard* clipboard = QGuiApplication::clipboard();
     // The program's own copy needs no other program; elsewhere, no wait on the owner.
-    if (!clipboard->ownsClipboard()) {
-        std::unique_ptr<PeerRead> read = CurrentWindowSystem().ReadClipboard(
-            [this](const PeerData& data) { Take(data, From::Clipboard); });
-        if (read) {
-            reading_ = std::move(read);
-            return;
-        }
-    }
-    Take(FromMimeData(clipboard->mimeData()), From::Clipboard);
+    if (!clipboard->ownsClipboard())
+        if (std::unique_ptr<PeerRead> read = CurrentWindowSystem().ReadClipboard(done))
+            return read;
+    done(PeerDataOf(clipboard->mimeData()));
+    return nullptr;
+}
+
+void ColorTransfer::Paste() {
+    reading_ = ReadClipboardData([this](const PeerData& data) { Take(data, From::Clipboard); });
 }
 
 void ColorTransfer::Take(const PeerData& data, From from) {
@@ -143,7 +142,7 @@ void ColorTransfer::Take(const PeerData& data, From from) {
         TakeText(came.text);
         break;
     default:
-        ShowErrorBox(Why(came.outcome, from == From::Clipboard));
+        ShowErrorBox(TransferProblem(came.outcome, from == From::Clipboard));
         break;
     }
 }
@@ -178,7 +177,25 @@ void ColorTransfer::UpdateItems() {
             : QStringLiteral("Pick from screen (%1)").arg(CurrentWindowSystem().Pick().Missing()));
 }
 
+QAction* ColorTransfer::AddCommand(const QString& text, const QKeySequence& keys,
+                                   std::function<void()> run) {
+    commands_.push_back({text, keys, std::move(run), nullptr});
+    if (menu_) {
+        Command& command = commands_.back();
+        command.action = menu_->addAction(command.text, this, command.run);
+        command.action->setShortcut(command.keys);
+    }
+    return commands_.back().action;
+}
+
 bool ColorTransfer::TakeKey(QKeyEvent& key) {
+    for (const Command& command : commands_) {
+        if (QKeySequence(key.keyCombination()) == command.keys) {
+            key.accept();
+            command.run();
+            return true;
+        }
+    }
     if (key.matches(QKeySequence::Copy)) {
         Copy(CopyShown);
     } else if (key.matches(QKeySequence::Paste)) {
@@ -206,6 +223,9 @@ bool ColorTransfer::TakeKey(QKeyEvent& key) {
 // An open menu has the keyboard; the keys its items show act there as they do on the window.
 bool ColorTransfer::TakeMenuKey(QKeyEvent& key) {
     QAction* item = nullptr;
+    for (const Command& command : commands_)
+        if (QKeySequence(key.keyCombination()) == command.keys)
+            item = command.action;
     if (key.matches(QKeySequence::Copy))
         item = Action(CopyShown);
     else if (key.matches(QKeySequence::Paste))
@@ -255,7 +275,7 @@ void ColorTransfer::TakeText(const QString& text) {
 }
 
 void ColorTransfer::TakeMimeData(const QMimeData& data) {
-    Take(FromMimeData(&data), From::Clipboard);
+    Take(PeerDataOf(&data), From::Clipboard);
 }
 
 void ColorTransfer::StartDrag() {
@@ -441,7 +461,7 @@ bool ColorTransfer::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::Drop: {
         auto* drop = static_cast<QDropEvent*>(event);
         // Taken once the drop has been answered: a refused text brings a modal box.
-        const PeerData data = FromMimeData(drop->mimeData());
+        const PeerData data = PeerDataOf(drop->mimeData());
         drop->setDropAction(Qt::CopyAction);
         drop->accept();
         QTimer::singleShot(0, this, [this, data] { Take(data, From::Drop); });

@@ -9,10 +9,13 @@
 #include "platform/WindowSystem.h"
 
 #include <QList>
+#include <QKeySequence>
 #include <QObject>
 #include <QPoint>
 
+#include <functional>
 #include <memory>
+#include <vector>
 
 class QAction;
 class QKeyEvent;
@@ -50,6 +53,10 @@ public:
     void TakeMimeData(const QMimeData& data);
 
     bool Picking() const { return picking_; }
+
+    // A command of the program's beside the color's own, last in the menu, with keys that work
+    // wherever they reach the window as the menu's others do.
+    QAction* AddCommand(const QString& text, const QKeySequence& keys, std::function<void()> run);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -92,4 +99,20 @@ private:
     std::unique_ptr<PeerRead> reading_;
     std::unique_ptr<WindowSystem::Watch> drops_;
     bool dragging_ = false;
+    struct Command {
+        QString text;
+        QKeySequence keys;
+        std::function<void()> run;
+        QAction* action = nullptr;
+    };
+    std::vector<Command> commands_;
 };
+
+// What Qt's own read of the clipboard or a drop gave.
+PeerData PeerDataOf(const QMimeData* data);
+// What a box says when a clipboard (or a drop) brought no text and no color.
+QString TransferProblem(PeerData::Outcome outcome, bool clipboard);
+// Reads the clipboard without waiting on its owner where the platform can: `done` hears what came
+// from the event loop, and the returned read is kept until then (nothing where `done` has already
+// heard, from the program's own clipboard or Qt's read).
+std::unique_ptr<PeerRead> ReadClipboardData(PeerReadDone done);

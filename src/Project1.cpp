@@ -1,11 +1,16 @@
 // Korvena's entry: one application object, the one main window, the event loop.
+#include "PaletteWindow.h"
 #include "Unit1.h"
 #include "platform/CurrentWindowSystem.h"
 #include "toolkit/startup/CommandLine.h"
 #include "toolkit/startup/PaletteTool.h"
 #include "toolkit/startup/Startup.h"
 
+#include "toolkit/controls/ErrorBox.h"
+
 #include <QApplication>
+#include <QFile>
+#include <QTimer>
 
 #include <cstdio>
 #include <string_view>
@@ -76,7 +81,19 @@ int main(int argc, char** argv) {
     system.KeepFixedFrame(window);
     const auto onScreen = system.KeepOnScreen(window);
     window.show();
+    QStringList files;
+    for (const std::string& file : line.files)
+        files << QFile::decodeName(QByteArray::fromStdString(file));
+    const QStringList problems = PaletteWindow::Attach(form, window, files);
+    for (const QString& problem : problems)
+        std::fprintf(stderr, "korvena: %s\n", problem.toLocal8Bit().constData());
+    // The files that opened stay open; the box names those that did not, once all are shown.
+    if (!problems.isEmpty())
+        QTimer::singleShot(0, [problems] { ShowErrorBox(problems.join(QLatin1Char('\n'))); });
     const int code = application->exec();
+    // Before the window they listen to.
+    for (PaletteWindow* palette : std::vector<PaletteWindow*>(PaletteWindow::All()))
+        delete palette;
     Form1 = nullptr;
     return code;
 }

@@ -173,9 +173,9 @@ void PaletteHistory::Apply(PaletteSlots next, std::string label, std::string fol
     if (!fold.empty() && foldOpen_ && at_ > 0 && steps_[at_].fold == fold && !CanRedo()) {
         if (saved_ == at_)
             saved_ = std::numeric_limits<std::size_t>::max();
-        steps_[at_].slots = std::move(next);
+        steps_[at_].state = std::move(next);
         // Folded back to where the step began: no step at all.
-        if (steps_[at_].slots == steps_[at_ - 1].slots) {
+        if (steps_[at_].state == steps_[at_ - 1].state) {
             steps_.pop_back();
             --at_;
             foldOpen_ = false;

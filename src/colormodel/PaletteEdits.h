@@ -29,27 +29,27 @@ struct SlotRange {
 
 namespace palette_edit {
 
-PaletteSlots SetWord(PaletteSlots slots, std::size_t slot, std::uint16_t word);
+PaletteSlots SetWord(PaletteSlots palette, std::size_t slot, std::uint16_t word);
 // Removes the range; a palette keeps one slot at least, so removing all of them leaves slot 0
 // black.
-PaletteSlots Remove(PaletteSlots slots, SlotRange range);
+PaletteSlots Remove(PaletteSlots palette, SlotRange range);
 // `words` go in before `at`, up to 256 slots in all; `dropped` hears how many did not fit.
-PaletteSlots Insert(PaletteSlots slots, std::size_t at, std::span<const std::uint16_t> words,
+PaletteSlots Insert(PaletteSlots palette, std::size_t at, std::span<const std::uint16_t> words,
                     std::size_t* dropped = nullptr);
 // `words` over the slots from `at`, growing the palette up to 256 slots.
-PaletteSlots Overwrite(PaletteSlots slots, std::size_t at, std::span<const std::uint16_t> words,
+PaletteSlots Overwrite(PaletteSlots palette, std::size_t at, std::span<const std::uint16_t> words,
                        std::size_t* dropped = nullptr);
 // The range moved (or copied) to go before slot `to` of the palette as it was; returns where it
 // went in `placed`.
-PaletteSlots Move(PaletteSlots slots, SlotRange range, std::size_t to, bool copy,
+PaletteSlots Move(PaletteSlots palette, SlotRange range, std::size_t to, bool copy,
                   SlotRange* placed = nullptr);
 // 1 to 256 slots: new ones black, the last ones gone.
-PaletteSlots Resize(PaletteSlots slots, std::size_t count);
+PaletteSlots Resize(PaletteSlots palette, std::size_t count);
 // Each slot between the range's ends takes the even step between the ends' levels, each level
 // rounded to the nearest.
-PaletteSlots Ramp(PaletteSlots slots, SlotRange range);
+PaletteSlots Ramp(PaletteSlots palette, SlotRange range);
 
-std::vector<std::uint16_t> Words(const PaletteSlots& slots, SlotRange range);
+std::vector<std::uint16_t> Words(const PaletteSlots& palette, SlotRange range);
 
 } // namespace palette_edit
 
@@ -57,7 +57,7 @@ class PaletteHistory {
 public:
     explicit PaletteHistory(PaletteSlots initial);
 
-    const PaletteSlots& Current() const { return steps_[at_].slots; }
+    const PaletteSlots& Current() const { return steps_[at_].state; }
 
     // The slots after an edit, one step. An edit with the same non-empty `fold` as the step
     // before, with no undo, redo or other edit between, is folded into that step.
@@ -77,11 +77,11 @@ public:
     void MarkSaved();
     bool Modified() const { return at_ != saved_; }
     // Everything forgotten: the slots of a file read anew.
-    void Reset(PaletteSlots slots);
+    void Reset(PaletteSlots palette);
 
 private:
     struct Step {
-        PaletteSlots slots;
+        PaletteSlots state;
         std::string label; // of the edit that made this step
         std::string fold;
     };

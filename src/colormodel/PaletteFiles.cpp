@@ -216,7 +216,7 @@ PaletteRead ReadJasc(std::string_view text) {
         if (colors.size() == kMaxPaletteSlots)
             continue;
         colors.push_back({(*values)[0], (*values)[1], (*values)[2]});
-        palette.source.slots.emplace_back(lines[i].begin, lines[i].end);
+        palette.source.spans.emplace_back(lines[i].begin, lines[i].end);
     }
     if (found == 0)
         return {{}, {}, "holds no colors"};
@@ -274,7 +274,7 @@ PaletteRead ReadGimp(std::string_view text) {
         colors.push_back({(*values)[0], (*values)[1], (*values)[2]});
         // GIMP's word for a color without a name, which it writes back for one.
         palette.names.emplace_back(name == "Untitled" ? std::string_view() : name);
-        palette.source.slots.emplace_back(lines[i].begin, lines[i].end);
+        palette.source.spans.emplace_back(lines[i].begin, lines[i].end);
     }
     if (found == 0)
         return {{}, {}, "holds no colors"};
@@ -311,7 +311,7 @@ PaletteRead ReadRaw(std::string_view bytes) {
                 read.changes.push_back({PaletteChange::Kind::Bit15, first + i,
                                         "bit 15 is set, which the hardware ignores"});
             palette.words.push_back(static_cast<std::uint16_t>(word & 0x7FFF));
-            palette.source.slots.emplace_back(2 * i, 2 * i + 2);
+            palette.source.spans.emplace_back(2 * i, 2 * i + 2);
         }
         Finish(palette, bytes.substr(2 * first, 2 * count));
         read.palettes.push_back(std::move(palette));
@@ -335,7 +335,7 @@ PaletteRead ReadAct(std::string_view bytes) {
     std::vector<Rgb> colors;
     for (std::size_t i = 0; i < count; ++i) {
         colors.push_back({Byte(bytes, 3 * i), Byte(bytes, 3 * i + 1), Byte(bytes, 3 * i + 2)});
-        palette.source.slots.emplace_back(3 * i, 3 * i + 3);
+        palette.source.spans.emplace_back(3 * i, 3 * i + 3);
     }
     TakeColors(read, std::move(palette), colors, bytes);
     return read;
@@ -363,7 +363,7 @@ PaletteRead ReadRiff(std::string_view bytes) {
     for (std::size_t i = 0; i < std::min(count, kMaxPaletteSlots); ++i) {
         const std::size_t at = 24 + 4 * i;
         colors.push_back({Byte(bytes, at), Byte(bytes, at + 1), Byte(bytes, at + 2)});
-        palette.source.slots.emplace_back(at, at + 4);
+        palette.source.spans.emplace_back(at, at + 4);
     }
     TakeColors(read, std::move(palette), colors, bytes);
     return read;
@@ -390,7 +390,7 @@ std::string TextLine(const Palette& palette, std::size_t slot) {
 bool SlotKept(const Palette& palette, std::size_t slot) {
     const Palette::Source& source = palette.source;
     if (source.widening != palette.widening || slot >= source.words.size() ||
-        slot >= source.slots.size() || palette.words[slot] != source.words[slot])
+        slot >= source.spans.size() || palette.words[slot] != source.words[slot])
         return false;
     const std::string name = slot < palette.names.size() ? palette.names[slot] : std::string();
     const std::string was = slot < source.names.size() ? source.names[slot] : std::string();
@@ -422,23 +422,23 @@ std::string EditedText(const Palette& palette) {
         std::string text;
     };
     std::vector<Edit> edits;
-    const std::size_t before = source.slots.size();
+    const std::size_t before = source.spans.size();
     const std::size_t now = palette.words.size();
     for (std::size_t i = 0; i < std::min(before, now); ++i)
         if (!SlotKept(palette, i))
-            edits.push_back({source.slots[i].first, source.slots[i].second, TextLine(palette, i)});
+            edits.push_back({source.spans[i].first, source.spans[i].second, TextLine(palette, i)});
     // Fewer slots: a removed slot's line goes with the line end before it.
     for (std::size_t i = now; i < before; ++i) {
-        std::size_t begin = source.slots[i].first;
+        std::size_t begin = source.spans[i].first;
         if (begin > 0 && source.bytes[begin - 1] == '\n')
             --begin;
         if (begin > 0 && source.bytes[begin - 1] == '\r')
             --begin;
-        edits.push_back({begin, source.slots[i].second, std::string()});
+        edits.push_back({begin, source.spans[i].second, std::string()});
     }
     // More: new lines after the last one.
     if (now > before) {
-        const std::size_t at = before > 0 ? source.slots[before - 1].second : source.insertAt;
+        const std::size_t at = before > 0 ? source.spans[before - 1].second : source.insertAt;
         std::string added;
         for (std::size_t i = before; i < now; ++i)
             added += source.lineEnd + TextLine(palette, i);
@@ -471,7 +471,7 @@ std::string WriteBinary(const Palette& palette) {
         std::string bytes(2 * count, '\0');
         for (std::size_t i = 0; i < count; ++i) {
             if (kept(i)) {
-                bytes.replace(2 * i, 2, source.bytes, source.slots[i].first, 2);
+                bytes.replace(2 * i, 2, source.bytes, source.spans[i].first, 2);
                 continue;
             }
             bytes[2 * i] = static_cast<char>(palette.words[i] & 0xFF);
@@ -512,7 +512,7 @@ std::string WriteBinary(const Palette& palette) {
         bytes += static_cast<char>(count >> 8);
         for (std::size_t i = 0; i < count; ++i) {
             if (kept(i)) {
-                bytes.append(source.bytes, source.slots[i].first, 4);
+                bytes.append(source.bytes, source.spans[i].first, 4);
                 continue;
             }
             const Rgb c = WidenWord(palette.words[i], palette.widening);
@@ -520,7 +520,7 @@ std::string WriteBinary(const Palette& palette) {
                       static_cast<char>(c.blue), '\0'};
         }
         // A RIFF palette as read, unchanged in count, keeps its header and any chunk after.
-        if (!source.bytes.empty() && source.slots.size() == count) {
+        if (!source.bytes.empty() && source.spans.size() == count) {
             std::string same = source.bytes;
             same.replace(24, 4 * count, bytes, 24, 4 * count);
             return same;

@@ -56,7 +56,7 @@ struct Palette {
         std::vector<std::string> names;
         // Text: where each slot's line starts and ends (without its line end), and the count's
         // digits (JASC). Binary: where each slot's bytes start.
-        std::vector<std::pair<std::size_t, std::size_t>> slots;
+        std::vector<std::pair<std::size_t, std::size_t>> spans;
         std::pair<std::size_t, std::size_t> count{0, 0};
         // Where a slot added to an empty palette's text goes.
         std::size_t insertAt = 0;

@@ -4,6 +4,7 @@
 #include "ControlAccessible.h"
 #include "FieldAccessible.h"
 #include "MemoAccessible.h"
+#include "SlotGridAccessible.h"
 
 #include <QAccessible>
 
@@ -14,6 +15,7 @@ void InstallAccessibility() {
         QAccessible::installFactory(MemoAccessibleFactory);
         QAccessible::installFactory(AnnouncerAccessibleFactory);
         QAccessible::installFactory(FieldAccessibleFactory);
+        QAccessible::installFactory(SlotGridAccessibleFactory);
         return true;
     }();
     (void)installed;

@@ -61,7 +61,7 @@ bool ExactPointer::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::MouseButtonDblClick:
     case QEvent::MouseButtonRelease: {
         const auto* mouse = static_cast<const QMouseEvent*>(event);
-        last_ = DevicePixel(*mouse);
+        last_ = NativeDevicePixel(*mouse);
         lastTime_ = mouse->timestamp();
         known_ = true;
         TakeFromChild(*mouse);
@@ -73,7 +73,7 @@ bool ExactPointer::eventFilter(QObject* watched, QEvent* event) {
     return false;
 }
 
-QPoint ExactPointer::DevicePixel(const QMouseEvent& mouse) {
+QPoint ExactPointer::NativeDevicePixel(const QMouseEvent& mouse) {
     const qreal scale = DeviceScale(window_);
     QWidget& top = *window_.window();
     const QPoint offset = DeviceOffset(window_);
@@ -113,14 +113,19 @@ void ExactPointer::TakeFromChild(const QMouseEvent& mouse) {
     QCoreApplication::sendEvent(&window_, &own);
 }
 
-QPoint ExactPointer::WindowPixel(const QMouseEvent& event) const {
+QPoint ExactPointer::DevicePixel(const QMouseEvent& event) const {
     const qreal scale = DeviceScale(window_);
-    QPoint device = DevicePixelAt(event.position(), scale);
     // The widget's event is the window's, rounded: the same moment and within a pixel of it.
     const QPointF exact = QPointF(last_) / scale;
     if (known_ && event.timestamp() == lastTime_ && qAbs(exact.x() - event.position().x()) <= 1.5 &&
         qAbs(exact.y() - event.position().y()) <= 1.5)
-        device = last_;
+        return last_;
+    return DevicePixelAt(event.position(), scale);
+}
+
+QPoint ExactPointer::WindowPixel(const QMouseEvent& event) const {
+    const qreal scale = DeviceScale(window_);
+    const QPoint device = DevicePixel(event);
     // A device pixel a child is shown in holds none of the window's own pixels. (Unscaled, the
     // surface's own reading of a covered pixel says so.)
     if (scale != 1 && ChildShownAt(window_, device))

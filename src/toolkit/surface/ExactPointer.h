@@ -23,12 +23,15 @@ public:
     // event, which the window itself received, by the rule of platform/DevicePixels.h; (-1, -1)
     // where that device pixel shows a child control.
     QPoint WindowPixel(const QMouseEvent& event) const;
+    // The device pixel under the pointer's hot spot for this event, from the device pixel the
+    // window starts at (DeviceOffset), however a child may cover it.
+    QPoint DevicePixel(const QMouseEvent& event) const;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    QPoint DevicePixel(const QMouseEvent& mouse);
+    QPoint NativeDevicePixel(const QMouseEvent& mouse);
     void TakeFromChild(const QMouseEvent& mouse);
 
     QWidget& window_;

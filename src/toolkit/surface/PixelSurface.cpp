@@ -1,5 +1,7 @@
 #include "PixelSurface.h"
 
+#include "DevicePaint.h"
+
 #include "platform/DevicePixels.h"
 
 #include <QPainter>
@@ -91,12 +93,7 @@ void PixelSurface::Draw(QPainter& painter, const QRegion& area) const {
                    qCeil(logical.bottom() * scale + scale) - 1));
         painter.save();
         // One image pixel to one device pixel, from the device pixel Qt starts the owner at.
-        const QTransform device0 = painter.deviceTransform();
-        const QPoint origin = DeviceOffset(owner_);
-        const qreal dx = origin.x() - device0.dx();
-        const qreal dy = origin.y() - device0.dy();
-        painter.setWorldTransform(QTransform(1 / scale, 0, 0, 1 / scale, dx / scale, dy / scale),
-                                  true);
+        PaintInDevicePixels(painter, owner_);
         painter.drawImage(target.topLeft(), device, target.intersected(device.rect()));
         painter.restore();
         return;

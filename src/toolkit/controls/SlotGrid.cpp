@@ -1,0 +1,456 @@
+#include "SlotGrid.h"
+
+#include "platform/DevicePixels.h"
+#include "toolkit/surface/DevicePaint.h"
+#include "toolkit/surface/ExactPointer.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QDrag>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPainter>
+
+#include <algorithm>
+
+const char* const SlotGrid::kSlotsMime = "application/x-korvena-slots";
+
+namespace {
+
+// The smallest square a slot is drawn in, and the one the window asks for first, in the
+// grid's own pixels.
+constexpr int kMinimumCell = 8;
+constexpr int kPreferredCell = 26;
+
+QColor ScreenColorOf(std::uint16_t word) {
+    const Levels l = SplitWord(word & 0x7FFF);
+    // What the main window's swatch shows: each level times 8.
+    return QColor(l.red * 8, l.green * 8, l.blue * 8);
+}
+
+} // namespace
+
+SlotGrid::SlotGrid(QWidget* parent) : QWidget(parent), pointer_(new ExactPointer(*this)) {
+    setFocusPolicy(Qt::StrongFocus);
+    setMouseTracking(true);
+    setAcceptDrops(true);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    setAccessibleName(QStringLiteral("Slots"));
+    words_.assign(16, 0);
+}
+
+QString SlotGrid::Describe(int slot) const {
+    if (slot < 0 || slot >= Count())
+        return {};
+    return describe_ ? describe_(slot) : QStringLiteral("Slot %1").arg(slot);
+}
+
+// The slot with the focus is the grid's focused child: a screen reader follows it there.
+void SlotGrid::TellFocus() {
+    if (!hasFocus() || !QAccessible::isActive())
+        return;
+    QAccessibleInterface* grid = QAccessible::queryAccessibleInterface(this);
+    if (QAccessibleInterface* child = grid ? grid->child(current_) : nullptr) {
+        QAccessibleEvent focus(child, QAccessible::Focus);
+        QAccessible::updateAccessibility(&focus);
+    }
+}
+
+void SlotGrid::TellChanged(int slot) {
+    if (!QAccessible::isActive())
+        return;
+    QAccessibleInterface* grid = QAccessible::queryAccessibleInterface(this);
+    if (QAccessibleInterface* child = grid ? grid->child(slot) : nullptr) {
+        QAccessibleEvent name(child, QAccessible::NameChanged);
+        QAccessible::updateAccessibility(&name);
+    }
+}
+
+void SlotGrid::SetWords(std::vector<std::uint16_t> words) {
+    words_ = std::move(words);
+    if (words_.empty())
+        words_.push_back(0);
+    const int last = Count() - 1;
+    current_ = std::min(current_, last);
+    anchor_ = std::min(anchor_, last);
+    if (linked_ > last)
+        linked_ = -1;
+    if (hovered_ > last)
+        hovered_ = -1;
+    updateGeometry();
+    update();
+}
+
+void SlotGrid::SetColumns(int columns) {
+    columns_ = columns == 4 ? 4 : 16;
+    updateGeometry();
+    update();
+}
+
+SlotRange SlotGrid::Selection() const {
+    const auto a = static_cast<std::size_t>(std::min(anchor_, current_));
+    const auto b = static_cast<std::size_t>(std::max(anchor_, current_));
+    return {a, b};
+}
+
+void SlotGrid::Select(int slot, std::optional<SlotRange> range) {
+    slot = std::clamp(slot, 0, Count() - 1);
+    const bool moved = slot != current_;
+    if (range) {
+        const int first = std::clamp(static_cast<int>(range->first), 0, Count() - 1);
+        const int last = std::clamp(static_cast<int>(range->last), 0, Count() - 1);
+        anchor_ = slot == first ? last : first;
+    } else {
+        anchor_ = slot;
+    }
+    current_ = slot;
+    update();
+    if (moved) {
+        TellFocus();
+        emit CurrentChanged(current_);
+    }
+}
+
+void SlotGrid::SetLinked(int slot) {
+    linked_ = slot >= 0 && slot < Count() ? slot : -1;
+    update();
+}
+
+int SlotGrid::Rows() const {
+    return (Count() + columns_ - 1) / columns_;
+}
+
+SlotGrid::Layout SlotGrid::Measure() const {
+    Layout layout;
+    layout.scale = DeviceScale(*this);
+    const QFontMetrics metrics(font());
+    const int labels = metrics.horizontalAdvance(QString::number(std::max(Rows() - 1, 10))) + 10;
+    layout.labelWidth = qCeil(labels * layout.scale);
+    layout.headerHeight = qCeil((metrics.height() + 4) * layout.scale);
+    const int width = qFloor(this->width() * layout.scale);
+    const int height = qFloor(this->height() * layout.scale);
+    layout.cell = std::max(
+        1, std::min((width - layout.labelWidth) / columns_, (height - layout.headerHeight) / Rows()));
+    return layout;
+}
+
+QRect SlotGrid::SlotDeviceRect(int slot) const {
+    if (slot < 0 || slot >= Count())
+        return {};
+    const Layout l = Measure();
+    return {l.labelWidth + slot % columns_ * l.cell, l.headerHeight + slot / columns_ * l.cell,
+            l.cell, l.cell};
+}
+
+QRect SlotGrid::SlotRect(int slot) const {
+    const QRect device = SlotDeviceRect(slot);
+    const qreal scale = DeviceScale(*this);
+    return QRectF(device.x() / scale, device.y() / scale, device.width() / scale,
+                  device.height() / scale)
+        .toAlignedRect();
+}
+
+int SlotGrid::SlotAtDevicePixel(QPoint device) const {
+    const Layout l = Measure();
+    const int x = device.x() - l.labelWidth;
+    const int y = device.y() - l.headerHeight;
+    if (x < 0 || y < 0)
+        return -1;
+    const int column = x / l.cell;
+    const int row = y / l.cell;
+    if (column >= columns_)
+        return -1;
+    const int slot = row * columns_ + column;
+    return slot < Count() ? slot : -1;
+}
+
+int SlotGrid::SlotAt(const QMouseEvent& event) const {
+    return SlotAtDevicePixel(pointer_->DevicePixel(event));
+}
+
+int SlotGrid::SlotAtDrop(QPointF position) const {
+    return SlotAtDevicePixel(DevicePixelAt(position, DeviceScale(*this)));
+}
+
+QSize SlotGrid::sizeHint() const {
+    const QFontMetrics metrics(font());
+    return {metrics.horizontalAdvance(QStringLiteral("63")) + 10 + columns_ * kPreferredCell,
+            metrics.height() + 4 + Rows() * kPreferredCell};
+}
+
+QSize SlotGrid::minimumSizeHint() const {
+    const QFontMetrics metrics(font());
+    return {metrics.horizontalAdvance(QStringLiteral("63")) + 10 + columns_ * kMinimumCell,
+            metrics.height() + 4 + Rows() * kMinimumCell};
+}
+
+void SlotGrid::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.fillRect(rect(), palette().window());
+    const Layout l = Measure();
+    const qreal s = l.scale;
+    // The labels, in the grid's own pixels: text is laid out there.
+    painter.setPen(palette().windowText().color());
+    for (int column = 0; column < columns_; ++column) {
+        const QRectF cell((l.labelWidth + column * l.cell) / s, 0, l.cell / s, l.headerHeight / s);
+        painter.drawText(cell, Qt::AlignCenter, QString::number(column));
+    }
+    for (int row = 0; row < Rows(); ++row) {
+        const QRectF cell(0, (l.headerHeight + row * l.cell) / s, l.labelWidth / s - 4 / s,
+                          l.cell / s);
+        painter.drawText(cell, Qt::AlignRight | Qt::AlignVCenter, QString::number(row));
+    }
+
+    painter.save();
+    PaintInDevicePixels(painter, *this);
+    const int line = std::max(1, qRound(s));
+    const SlotRange selected = Selection();
+    const QColor highlight = palette().highlight().color();
+    for (int slot = 0; slot < Count(); ++slot) {
+        const QRect cell = SlotDeviceRect(slot);
+        // One device pixel of the window between neighbours, so that equal colors stay apart.
+        const QRect swatch = cell.adjusted(line, line, 0, 0);
+        painter.fillRect(swatch, ScreenColorOf(words_[static_cast<std::size_t>(slot)]));
+        // Slot 0 of each sub-palette of 16 is the color the consoles leave transparent: a
+        // corner of checks marks it.
+        if (slot % 16 == 0 && swatch.width() >= 6) {
+            const int corner = std::max(4, swatch.width() / 3);
+            const int square = std::max(2, corner / 2);
+            for (int y = 0; y < corner; y += square)
+                for (int x = 0; x + y < corner; x += square)
+                    painter.fillRect(QRect(swatch.x() + x, swatch.y() + y, square, square),
+                                     ((x + y) / square) % 2 ? Qt::white : Qt::gray);
+        }
+        const auto index = static_cast<std::size_t>(slot);
+        if (index >= selected.first && index <= selected.last && selected.count() > 1) {
+            const int band = std::max(2, swatch.height() / 6);
+            painter.fillRect(QRect(swatch.left(), swatch.bottom() - band + 1, swatch.width(), band),
+                             highlight);
+        }
+    }
+    // The current slot in the highlight's color, and the linked one in black and white, each
+    // seen on any color.
+    const auto ring = [&](int slot, const QColor& outer, const QColor& inner, int inset) {
+        if (slot < 0 || slot >= Count())
+            return;
+        QRect r = SlotDeviceRect(slot).adjusted(line + inset, line + inset, -inset, -inset);
+        for (const QColor& color : {outer, inner}) {
+            for (int i = 0; i < line; ++i) {
+                painter.setPen(color);
+                painter.setBrush(Qt::NoBrush);
+                painter.drawRect(r.adjusted(0, 0, -1, -1));
+                r.adjust(1, 1, -1, -1);
+            }
+        }
+    };
+    ring(linked_, Qt::black, Qt::white, 0);
+    ring(current_, hasFocus() ? highlight : palette().mid().color(),
+         hasFocus() ? palette().highlightedText().color() : palette().window().color(),
+         current_ == linked_ ? 2 * line : 0);
+    if (dropAt_ >= 0) {
+        painter.setPen(QPen(highlight, 2 * line));
+        painter.drawRect(SlotDeviceRect(dropAt_));
+    }
+    painter.restore();
+}
+
+void SlotGrid::MoveCurrent(int slot, bool extend) {
+    slot = std::clamp(slot, 0, Count() - 1);
+    if (!extend)
+        anchor_ = slot;
+    const bool moved = slot != current_;
+    current_ = slot;
+    update();
+    if (moved) {
+        TellFocus();
+        emit CurrentChanged(current_);
+    }
+}
+
+void SlotGrid::keyPressEvent(QKeyEvent* event) {
+    const bool extend = event->modifiers() & Qt::ShiftModifier;
+    const bool control = event->modifiers() & Qt::ControlModifier;
+    const int row = current_ / columns_ * columns_;
+    switch (event->key()) {
+    case Qt::Key_Left:
+        MoveCurrent(current_ - 1, extend);
+        break;
+    case Qt::Key_Right:
+        MoveCurrent(current_ + 1, extend);
+        break;
+    case Qt::Key_Up:
+        MoveCurrent(current_ >= columns_ ? current_ - columns_ : current_, extend);
+        break;
+    case Qt::Key_Down:
+        MoveCurrent(current_ + columns_ < Count() ? current_ + columns_ : current_, extend);
+        break;
+    case Qt::Key_Home:
+        MoveCurrent(control ? 0 : row, extend);
+        break;
+    case Qt::Key_End:
+        MoveCurrent(control ? Count() - 1 : std::min(row + columns_, Count()) - 1, extend);
+        break;
+    // A page is a sub-palette of 16: in rows of 16 a row, in rows of 4 four of them.
+    case Qt::Key_PageUp:
+        MoveCurrent(current_ >= 16 ? current_ - 16 : current_ % columns_, extend);
+        break;
+    case Qt::Key_PageDown:
+        MoveCurrent(current_ + 16 < Count() ? current_ + 16 : Count() - 1, extend);
+        break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+        emit Activated(current_);
+        break;
+    case Qt::Key_Escape:
+        emit Released();
+        break;
+    default:
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+}
+
+void SlotGrid::mousePressEvent(QMouseEvent* event) {
+    const int slot = SlotAt(*event);
+    if (slot < 0 || event->button() != Qt::LeftButton) {
+        QWidget::mousePressEvent(event);
+        return;
+    }
+    const auto index = static_cast<std::size_t>(slot);
+    const SlotRange selected = Selection();
+    const bool inSelection = index >= selected.first && index <= selected.last;
+    if (event->modifiers() & Qt::ShiftModifier) {
+        MoveCurrent(slot, true);
+        return;
+    }
+    // A press inside a selection of several may start dragging all of it.
+    if (inSelection && selected.count() > 1) {
+        pressAt_ = event->position().toPoint();
+        return;
+    }
+    MoveCurrent(slot, false);
+    pressAt_ = event->position().toPoint();
+    emit Activated(slot);
+}
+
+void SlotGrid::mouseMoveEvent(QMouseEvent* event) {
+    SetHovered(SlotAt(*event));
+    if (pressAt_ && (event->buttons() & Qt::LeftButton) &&
+        (event->position().toPoint() - *pressAt_).manhattanLength() >=
+            QApplication::startDragDistance()) {
+        pressAt_.reset();
+        StartDrag();
+    }
+}
+
+void SlotGrid::mouseReleaseEvent(QMouseEvent* event) {
+    // A click inside a selection of several, without a drag, picks that slot alone.
+    if (pressAt_ && event->button() == Qt::LeftButton) {
+        const int slot = SlotAt(*event);
+        const SlotRange selected = Selection();
+        if (slot >= 0 && selected.count() > 1) {
+            MoveCurrent(slot, false);
+            emit Activated(slot);
+        }
+    }
+    pressAt_.reset();
+}
+
+void SlotGrid::leaveEvent(QEvent*) {
+    SetHovered(-1);
+}
+
+void SlotGrid::SetHovered(int slot) {
+    if (slot == hovered_)
+        return;
+    hovered_ = slot;
+    emit HoverChanged(slot);
+}
+
+void SlotGrid::focusInEvent(QFocusEvent*) {
+    update();
+    // After Qt's own word of the grid's focus.
+    QMetaObject::invokeMethod(this, &SlotGrid::TellFocus, Qt::QueuedConnection);
+    emit CurrentChanged(current_);
+}
+
+void SlotGrid::focusOutEvent(QFocusEvent*) {
+    update();
+}
+
+void SlotGrid::StartDrag() {
+    const SlotRange range = Selection();
+    auto* data = new QMimeData;
+    // For another palette window of this program: which slots of which window.
+    QByteArray payload;
+    payload += QByteArray::number(reinterpret_cast<quintptr>(this)) + ' ' +
+             QByteArray::number(static_cast<qulonglong>(range.first)) + ' ' +
+             QByteArray::number(static_cast<qulonglong>(range.last));
+    data->setData(QString::fromLatin1(kSlotsMime), payload);
+    // For anything else: the colors as words, and the first as a color.
+    QStringList words;
+    for (std::size_t i = range.first; i <= range.last; ++i)
+        words << QStringLiteral("$%1").arg(words_[i], 4, 16, QLatin1Char('0')).toUpper();
+    data->setText(words.join(QLatin1Char('\n')));
+    data->setColorData(ScreenColorOf(words_[range.first]));
+    auto* drag = new QDrag(this);
+    drag->setMimeData(data);
+    drag->exec(Qt::MoveAction | Qt::CopyAction, Qt::MoveAction);
+    dropAt_ = -1;
+    update();
+}
+
+void SlotGrid::dragEnterEvent(QDragEnterEvent* event) {
+    const QMimeData* data = event->mimeData();
+    if (data->hasFormat(QString::fromLatin1(kSlotsMime)) || data->hasText() || data->hasColor())
+        event->acceptProposedAction();
+}
+
+void SlotGrid::dragMoveEvent(QDragMoveEvent* event) {
+    const int slot = SlotAtDrop(event->position());
+    if (slot != dropAt_) {
+        dropAt_ = slot;
+        update();
+    }
+    if (slot < 0) {
+        event->ignore();
+        return;
+    }
+    // Slots of this grid move unless Ctrl asks for a copy; all else is a copy.
+    const bool own = event->source() == this;
+    if (own) {
+        event->setDropAction(event->modifiers() & Qt::ControlModifier ? Qt::CopyAction
+                                                                      : Qt::MoveAction);
+        event->accept();
+    } else {
+        event->setDropAction(Qt::CopyAction);
+        event->accept();
+    }
+}
+
+void SlotGrid::dropEvent(QDropEvent* event) {
+    const int slot = SlotAtDrop(event->position());
+    dropAt_ = -1;
+    update();
+    if (slot < 0) {
+        event->ignore();
+        return;
+    }
+    if (event->source() == this && event->mimeData()->hasFormat(QString::fromLatin1(kSlotsMime))) {
+        const bool copy = event->modifiers() & Qt::ControlModifier;
+        const SlotRange range = Selection();
+        // Onto a later slot, the range lands in its place: it goes in after it.
+        const int to = static_cast<std::size_t>(slot) > range.last ? slot + 1 : slot;
+        event->setDropAction(copy ? Qt::CopyAction : Qt::MoveAction);
+        event->accept();
+        emit MoveRequested(range, to, copy);
+        return;
+    }
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+    emit Dropped(slot, *event->mimeData());
+}

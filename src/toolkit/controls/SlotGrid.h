@@ -1,0 +1,115 @@
+// A palette's slots as a grid of square swatches in rows of 16 (or of 4), each row labelled with
+// its sub-palette and each column with its index: a current slot and a selected range, moved
+// with the keys and the pointer, one linked slot outlined, slots dragged to move or copy them and
+// colors dropped on them. The grid is drawn and read in device pixels, so the slot a click picks
+// is the one the screen shows under the pointer at any scale.
+#pragma once
+
+#include "colormodel/PaletteEdits.h"
+
+#include <QWidget>
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <vector>
+
+class ExactPointer;
+class QMimeData;
+
+class SlotGrid : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit SlotGrid(QWidget* parent = nullptr);
+
+    void SetWords(std::vector<std::uint16_t> words);
+    const std::vector<std::uint16_t>& Words() const { return words_; }
+    int Count() const { return static_cast<int>(words_.size()); }
+
+    // 16 or 4.
+    void SetColumns(int columns);
+    int Columns() const { return columns_; }
+
+    int Current() const { return current_; }
+    SlotRange Selection() const;
+    // Makes `slot` current and the selection `range` (the slot alone by default).
+    void Select(int slot, std::optional<SlotRange> range = std::nullopt);
+
+    // The slot the main window edits, or -1.
+    void SetLinked(int slot);
+    int Linked() const { return linked_; }
+
+    // The slot whose device pixels hold device pixel `device` of the grid, or -1.
+    int SlotAtDevicePixel(QPoint device) const;
+    // The device pixels a slot covers, from the grid's first device pixel.
+    QRect SlotDeviceRect(int slot) const;
+    // The same, in the grid's own (scaled) pixels, for what asks in those.
+    QRect SlotRect(int slot) const;
+    int Hovered() const { return hovered_; }
+
+    // What a slot is called where it is read out: its index, word and levels.
+    void SetDescriber(std::function<QString(int slot)> describe) { describe_ = std::move(describe); }
+    QString Describe(int slot) const;
+    // Tells assistive technology that the slot's description changed.
+    void TellChanged(int slot);
+
+    // The kind of data a drag of slots carries between palette windows.
+    static const char* const kSlotsMime;
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+signals:
+    // A click, Enter or Space on a slot: the window links it.
+    void Activated(int slot);
+    void CurrentChanged(int slot);
+    void HoverChanged(int slot);
+    // Escape.
+    void Released();
+    // Slots dragged within the grid: moved before `to`, or copied with Ctrl.
+    void MoveRequested(SlotRange range, int to, bool copy);
+    // Data from elsewhere dropped on a slot (a color, text, slots of another palette).
+    void Dropped(int slot, const QMimeData& data);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    struct Layout {
+        qreal scale = 1;
+        int labelWidth = 0; // device pixels
+        int headerHeight = 0;
+        int cell = 1;
+    };
+    Layout Measure() const;
+    int Rows() const;
+    int SlotAt(const QMouseEvent& event) const;
+    int SlotAtDrop(QPointF position) const;
+    void MoveCurrent(int slot, bool extend);
+    void SetHovered(int slot);
+    void StartDrag();
+    void TellFocus();
+
+    std::vector<std::uint16_t> words_;
+    int columns_ = 16;
+    int current_ = 0;
+    int anchor_ = 0;
+    int linked_ = -1;
+    int hovered_ = -1;
+    ExactPointer* pointer_;
+    // A press that may become a drag of the selection.
+    std::optional<QPoint> pressAt_;
+    int dropAt_ = -1;
+    std::function<QString(int)> describe_;
+};
