@@ -8,8 +8,8 @@
 #include "colormodel/ColorForms.h"
 #include "platform/WindowSystem.h"
 
-#include <QList>
 #include <QKeySequence>
+#include <QList>
 #include <QObject>
 #include <QPoint>
 

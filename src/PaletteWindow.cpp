@@ -40,8 +40,9 @@ std::vector<PaletteWindow*>& Windows() {
 // The one window whose slot the main window edits, if any.
 PaletteWindow* linkedWindow = nullptr;
 
-// Whether the input that made the main window keep a color goes on from the one before: a key
-// held down, a control dragged. Those colors fold into one undo step of the linked slot.
+// Which stroke of input is under way: a key pressed (its repeats while it is held are the same
+// stroke), a button pressed (with whatever a drag or a held button does until the next press), a
+// wheel turned. The colors the main window keeps in one stroke fold into one undo step.
 class InputStroke : public QObject {
 public:
     static InputStroke& Get() {
@@ -52,23 +53,27 @@ public:
         }();
         return *stroke;
     }
-    bool Continues() const { return continues_; }
+    unsigned Id() const { return id_; }
 
 protected:
     bool eventFilter(QObject*, QEvent* event) override {
         switch (event->type()) {
         case QEvent::KeyPress:
-            continues_ = static_cast<QKeyEvent*>(event)->isAutoRepeat();
-            break;
+            if (static_cast<QKeyEvent*>(event)->isAutoRepeat())
+                break;
+            [[fallthrough]];
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonDblClick:
-        case QEvent::Wheel:
-            continues_ = false;
+        case QEvent::Wheel: {
+            // One event reaches the filter once for each object it passes on its way, with
+            // the same moment each time; a stroke is counted at its first.
+            const quint64 time = static_cast<QInputEvent*>(event)->timestamp();
+            if (time == 0 || time != lastTime_ || event->type() != lastType_)
+                ++id_;
+            lastTime_ = time;
+            lastType_ = event->type();
             break;
-        case QEvent::MouseMove:
-            if (static_cast<QMouseEvent*>(event)->buttons() != Qt::NoButton)
-                continues_ = true;
-            break;
+        }
         default:
             break;
         }
@@ -76,7 +81,9 @@ protected:
     }
 
 private:
-    bool continues_ = false;
+    unsigned id_ = 0;
+    quint64 lastTime_ = 0;
+    QEvent::Type lastType_ = QEvent::None;
 };
 
 std::string LocalPath(const QString& path) {
@@ -133,7 +140,8 @@ void PlaceBeside(QWidget& window, const QWidget& top) {
         const QRect room = screen->availableGeometry();
         at.setX(std::min(at.x(), room.right() - window.width()));
         at.setX(std::max(at.x(), room.left()));
-        at.setY(std::clamp(at.y(), room.top(), std::max(room.top(), room.bottom() - window.height())));
+        at.setY(
+            std::clamp(at.y(), room.top(), std::max(room.top(), room.bottom() - window.height())));
     }
     window.move(at);
 }
@@ -238,6 +246,10 @@ QString PaletteWindow::OpenFile(ColorPort& port, const QString& path) {
         window->close();
         return problem;
     }
+    if (!others.empty()) {
+        window->half_ = true;
+        window->UpdateCaption();
+    }
     window->show();
     for (Palette& other : others) {
         auto* half = new PaletteWindow(port);
@@ -284,8 +296,8 @@ void PaletteWindow::BuildMenus() {
         [this] { OpenNew(port_)->move(pos() + QPoint(30, 30)); });
     add(file, "open", QStringLiteral("&Open..."), {QKeySequence::Open}, [this] { OpenAnother(); });
     add(file, "save", QStringLiteral("&Save"), {QKeySequence::Save}, [this] { Save(); });
-    add(file, "saveAs", QStringLiteral("Save &as..."), {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)},
-        [this] { SaveAs(); });
+    add(file, "saveAs", QStringLiteral("Save &as..."),
+        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)}, [this] { SaveAs(); });
     QMenu* widen = file->addMenu(QStringLiteral("&Widening when saving"));
     auto* widenings = new QActionGroup(this);
     const std::pair<Widening, QString> kinds[] = {
@@ -331,7 +343,8 @@ void PaletteWindow::BuildMenus() {
         copyAs->addAction(Latin1(std::string(Row(form).paletteLabel)), this,
                           [this, form] { CopyAs(static_cast<int>(form)); });
     add(edit, "paste", QStringLiteral("&Paste"), {QKeySequence::Paste}, [this] { Paste(); });
-    add(edit, "delete", QStringLiteral("&Delete slots"), {QKeySequence::Delete}, [this] { Delete(); });
+    add(edit, "delete", QStringLiteral("&Delete slots"), {QKeySequence::Delete},
+        [this] { Delete(); });
     add(edit, "insert", QStringLiteral("&Insert the main window's color"),
         {QKeySequence(Qt::Key_Insert)}, [this] { InsertSlot(); });
     add(edit, "duplicate", QStringLiteral("D&uplicate"), {QKeySequence(Qt::CTRL | Qt::Key_D)},
@@ -349,13 +362,13 @@ void PaletteWindow::BuildMenus() {
     QMenu* view = menuBar()->addMenu(QStringLiteral("&View"));
     auto* rows = new QActionGroup(this);
     for (const int columns : {16, 4}) {
-        QAction* action = add(view, columns == 16 ? "rows16" : "rows4",
-                              columns == 16 ? QStringLiteral("Rows of &16")
-                                            : QStringLiteral("Rows of &4"),
-                              {}, [this, columns] {
-                                  grid_->SetColumns(columns);
-                                  UpdateInfo();
-                              });
+        QAction* action =
+            add(view, columns == 16 ? "rows16" : "rows4",
+                columns == 16 ? QStringLiteral("Rows of &16") : QStringLiteral("Rows of &4"), {},
+                [this, columns] {
+                    grid_->SetColumns(columns);
+                    UpdateInfo();
+                });
         action->setCheckable(true);
         action->setChecked(columns == 16);
         rows->addAction(action);
@@ -437,9 +450,8 @@ void PaletteWindow::Refresh() {
     }
     if (QAction* undo = Command("undo")) {
         undo->setEnabled(history_.CanUndo());
-        undo->setText(history_.CanUndo()
-                          ? QStringLiteral("&Undo ") + Latin1(history_.UndoLabel())
-                          : QStringLiteral("&Undo"));
+        undo->setText(history_.CanUndo() ? QStringLiteral("&Undo ") + Latin1(history_.UndoLabel())
+                                         : QStringLiteral("&Undo"));
         Command("redo")->setEnabled(history_.CanRedo());
         Command("redo")->setText(history_.CanRedo()
                                      ? QStringLiteral("&Redo ") + Latin1(history_.RedoLabel())
@@ -492,10 +504,9 @@ void PaletteWindow::HearMainColor(Levels color, bool hex) {
     if (slot >= 0) {
         const auto word = static_cast<std::uint16_t>(ColorWord(color.red, color.green, color.blue));
         if (Slots().words[static_cast<std::size_t>(slot)] != word) {
-            if (!InputStroke::Get().Continues())
-                history_.EndFold();
             Edit(palette_edit::SetWord(Slots(), static_cast<std::size_t>(slot), word),
-                 QStringLiteral("Change slot %1").arg(slot), "link " + std::to_string(slot));
+                 QStringLiteral("Change slot %1").arg(slot),
+                 "link " + std::to_string(slot) + " " + std::to_string(InputStroke::Get().Id()));
             return;
         }
     }
@@ -513,9 +524,10 @@ void PaletteWindow::closeEvent(QCloseEvent* event) {
 bool PaletteWindow::MayClose() {
     if (!Modified())
         return true;
-    QMessageBox box(QMessageBox::Warning, QStringLiteral("Korvena"),
-                    QStringLiteral("Save the changes to %1 before closing it?").arg(Quoted(FileName())),
-                    QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, this);
+    QMessageBox box(
+        QMessageBox::Warning, QStringLiteral("Korvena"),
+        QStringLiteral("Save the changes to %1 before closing it?").arg(Quoted(FileName())),
+        QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, this);
     box.setDefaultButton(QMessageBox::Save);
     raise();
     switch (box.exec()) {
@@ -673,6 +685,10 @@ void PaletteWindow::OpenAnother() {
         ShowErrorBox(problem);
         return;
     }
+    if (!others.empty()) {
+        half_ = true;
+        UpdateCaption();
+    }
     for (Palette& other : others) {
         auto* half = new PaletteWindow(port_);
         half->TakePalette(std::move(other), path, {});
@@ -770,7 +786,8 @@ void PaletteWindow::PasteText(const QString& text, int at, const QString& what) 
     Say(QStringLiteral("Pasted %1 colors into %2").arg(range.count()).arg(SlotsName(range)));
     QStringList notes;
     if (dropped > 0)
-        notes << QStringLiteral("%1 colors did not fit in 256 slots and were left out").arg(dropped);
+        notes
+            << QStringLiteral("%1 colors did not fit in 256 slots and were left out").arg(dropped);
     if (!read.unread.empty()) {
         QStringList parts;
         for (const std::string& part : read.unread)
@@ -793,7 +810,8 @@ void PaletteWindow::Delete() {
 
 void PaletteWindow::InsertSlot() {
     const Levels color = port_.Color();
-    const std::uint16_t word[] = {static_cast<std::uint16_t>(ColorWord(color.red, color.green, color.blue))};
+    const std::uint16_t word[] = {
+        static_cast<std::uint16_t>(ColorWord(color.red, color.green, color.blue))};
     const auto at = static_cast<std::size_t>(grid_->Current());
     if (Slots().size() >= kMaxPaletteSlots) {
         ShowErrorBox(QStringLiteral("The palette holds 256 slots, as many as a palette can."));
@@ -841,8 +859,7 @@ void PaletteWindow::SetCount() {
 }
 
 void PaletteWindow::SelectAll() {
-    grid_->Select(grid_->Count() - 1,
-                  SlotRange{0, static_cast<std::size_t>(grid_->Count() - 1)});
+    grid_->Select(grid_->Count() - 1, SlotRange{0, static_cast<std::size_t>(grid_->Count() - 1)});
     Say(QStringLiteral("Selected all %1 slots").arg(grid_->Count()));
 }
 
@@ -850,7 +867,8 @@ void PaletteWindow::TakeDrop(int slot, const QMimeData& data) {
     const PeerData dropped = PeerDataOf(&data);
     if (dropped.outcome == PeerData::Outcome::Color && !data.hasText()) {
         const QColor c = dropped.color;
-        const auto word = static_cast<std::uint16_t>(ColorWord(c.red() / 8, c.green() / 8, c.blue() / 8));
+        const auto word =
+            static_cast<std::uint16_t>(ColorWord(c.red() / 8, c.green() / 8, c.blue() / 8));
         Edit(palette_edit::SetWord(Slots(), static_cast<std::size_t>(slot), word),
              QStringLiteral("Drop on slot %1").arg(slot));
         grid_->Select(slot);
@@ -866,10 +884,12 @@ void PaletteWindow::TakeDrop(int slot, const QMimeData& data) {
 
 void PaletteWindow::Move(SlotRange range, int to, bool copy) {
     SlotRange placed;
-    PaletteSlots next = palette_edit::Move(Slots(), range, static_cast<std::size_t>(to), copy, &placed);
+    PaletteSlots next =
+        palette_edit::Move(Slots(), range, static_cast<std::size_t>(to), copy, &placed);
     if (next == Slots())
         return;
-    Edit(std::move(next), (copy ? QStringLiteral("Copy ") : QStringLiteral("Move ")) + SlotsName(range));
+    Edit(std::move(next),
+         (copy ? QStringLiteral("Copy ") : QStringLiteral("Move ")) + SlotsName(range));
     grid_->Select(static_cast<int>(placed.first), placed);
     Say(QStringLiteral("%1 %2 to %3")
             .arg(copy ? QStringLiteral("Copied") : QStringLiteral("Moved"), SlotsName(range),

@@ -131,8 +131,8 @@ SlotGrid::Layout SlotGrid::Measure() const {
     layout.headerHeight = qCeil((metrics.height() + 4) * layout.scale);
     const int width = qFloor(this->width() * layout.scale);
     const int height = qFloor(this->height() * layout.scale);
-    layout.cell = std::max(
-        1, std::min((width - layout.labelWidth) / columns_, (height - layout.headerHeight) / Rows()));
+    layout.cell = std::max(1, std::min((width - layout.labelWidth) / columns_,
+                                       (height - layout.headerHeight) / Rows()));
     return layout;
 }
 
@@ -388,8 +388,8 @@ void SlotGrid::StartDrag() {
     // For another palette window of this program: which slots of which window.
     QByteArray payload;
     payload += QByteArray::number(reinterpret_cast<quintptr>(this)) + ' ' +
-             QByteArray::number(static_cast<qulonglong>(range.first)) + ' ' +
-             QByteArray::number(static_cast<qulonglong>(range.last));
+               QByteArray::number(static_cast<qulonglong>(range.first)) + ' ' +
+               QByteArray::number(static_cast<qulonglong>(range.last));
     data->setData(QString::fromLatin1(kSlotsMime), payload);
     // For anything else: the colors as words, and the first as a color.
     QStringList words;

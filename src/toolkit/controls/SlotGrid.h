@@ -49,7 +49,9 @@ public:
     int Hovered() const { return hovered_; }
 
     // What a slot is called where it is read out: its index, word and levels.
-    void SetDescriber(std::function<QString(int slot)> describe) { describe_ = std::move(describe); }
+    void SetDescriber(std::function<QString(int slot)> describe) {
+        describe_ = std::move(describe);
+    }
     QString Describe(int slot) const;
     // Tells assistive technology that the slot's description changed.
     void TellChanged(int slot);

@@ -15,6 +15,5 @@ inline void PaintInDevicePixels(QPainter& painter, const QWidget& owner) {
     const QPoint origin = DeviceOffset(owner);
     const qreal dx = origin.x() - device0.dx();
     const qreal dy = origin.y() - device0.dy();
-    painter.setWorldTransform(QTransform(1 / scale, 0, 0, 1 / scale, dx / scale, dy / scale),
-                              true);
+    painter.setWorldTransform(QTransform(1 / scale, 0, 0, 1 / scale, dx / scale, dy / scale), true);
 }

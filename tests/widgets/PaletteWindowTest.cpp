@@ -1,0 +1,318 @@
+// The palette window with the real TForm1: the link through the main window's one way in, the
+// undo steps of what the main window keeps, the edits, the files it reads and saves.
+#include "PaletteWindow.h"
+#include "FormHarness.h"
+#include "toolkit/controls/SlotGrid.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QCursor>
+#include <QDir>
+#include <QFile>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <sys/stat.h>
+
+namespace {
+
+// Sixteen colors in the decompilation projects' layout: CRLF, level*255/31.
+const QByteArray kSixteen = "JASC-PAL\r\n0100\r\n16\r\n"
+                            "255 255 255\r\n0 0 0\r\n255 0 0\r\n0 255 0\r\n"
+                            "0 0 255\r\n255 255 0\r\n0 255 255\r\n255 0 255\r\n"
+                            "131 131 131\r\n65 65 65\r\n197 106 0\r\n0 106 197\r\n"
+                            "98 49 24\r\n255 189 156\r\n16 16 16\r\n255 255 255\r\n";
+
+std::vector<std::uint16_t> WordsOf(std::initializer_list<int> words) {
+    std::vector<std::uint16_t> out;
+    for (const int w : words)
+        out.push_back(static_cast<std::uint16_t>(w));
+    return out;
+}
+
+} // namespace
+
+class PaletteWindowTest : public QObject {
+    Q_OBJECT
+
+    FormHarness h;
+    std::unique_ptr<QTemporaryDir> dir;
+
+    QString Write(const QString& name, const QByteArray& bytes) const {
+        const QString path = dir->filePath(name);
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+            qFatal("cannot write %s", qPrintable(path));
+        return path;
+    }
+
+    static QByteArray Read(const QString& path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(unreadable)");
+    }
+
+    PaletteWindow* Open(const QString& path) {
+        const QString problem = PaletteWindow::OpenFile(*h.form, path);
+        if (!problem.isEmpty())
+            qWarning("%s", qPrintable(problem));
+        return PaletteWindow::All().empty() ? nullptr : PaletteWindow::All().back();
+    }
+
+    // A left click on a slot where the screen shows it, as the platform delivers one.
+    static void ClickSlot(PaletteWindow& window, int slot, Qt::KeyboardModifiers keys = {}) {
+        const QRect r = window.Grid().SlotRect(slot);
+        QTest::mouseClick(&window.Grid(), Qt::LeftButton, keys, r.center());
+    }
+
+    // A key on a widget, held down (auto-repeated) or not.
+    static void Key(QWidget* to, Qt::Key key, bool repeat = false) {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(), repeat);
+        QApplication::sendEvent(to, &press);
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, QString(), repeat);
+        QApplication::sendEvent(to, &release);
+    }
+
+    // The word entry and "New ", as a user gives a whole color.
+    void NewWord(const QString& word) const {
+        h.form->Edit4->setText(word);
+        QTest::mouseClick(h.form->Button2, Qt::LeftButton);
+    }
+
+private slots:
+    void init() {
+        h.Start();
+        dir = std::make_unique<QTemporaryDir>();
+    }
+    void cleanup() {
+        for (PaletteWindow* window : std::vector<PaletteWindow*>(PaletteWindow::All()))
+            delete window;
+        h.Stop();
+        dir.reset();
+    }
+
+    // A click links a slot: the main window takes its color; what the main window keeps goes to
+    // the slot, one undo step an action, a held key's repeats folded into its first.
+    void linkedSlotTakesWhatTheMainWindowKeeps() {
+        PaletteWindow* window = Open(Write("a.pal", kSixteen));
+        QVERIFY(window);
+        ClickSlot(*window, 3);
+        QCOMPARE(window->LinkedSlot(), 3);
+        QCOMPARE(h.form->Color(), (Levels{0, 31, 0}));
+        QVERIFY(!window->Modified());
+
+        QScrollBar* red = h.form->ScrollBar1;
+        red->setFocus();
+        Key(red, Qt::Key_Right);
+        for (int i = 0; i < 5; ++i)
+            Key(red, Qt::Key_Right, true);
+        QCOMPARE(window->Slots().words[3], ColorWord(6, 31, 0));
+        Key(red, Qt::Key_Right);
+        QCOMPARE(window->Slots().words[3], ColorWord(7, 31, 0));
+        QVERIFY(window->Modified());
+
+        window->Command("undo")->trigger();
+        QCOMPARE(window->Slots().words[3], ColorWord(6, 31, 0));
+        // The main window shows what the linked slot holds after the undo.
+        QCOMPARE(h.form->Color(), (Levels{6, 31, 0}));
+        window->Command("undo")->trigger();
+        QCOMPARE(window->Slots().words[3], ColorWord(0, 31, 0));
+        QVERIFY(!window->Modified());
+        QVERIFY(!window->Command("undo")->isEnabled());
+        window->Command("redo")->trigger();
+        QCOMPARE(window->Slots().words[3], ColorWord(6, 31, 0));
+
+        // A held button repeats: one press, one step.
+        const int level = h.form->Color().red;
+        // The arrow repeats while the pointer stays on it.
+        QCursor::setPos(h.form->UpDown1->mapToGlobal(QPoint(6, 4)));
+        QTest::mousePress(h.Window(), Qt::LeftButton, {}, FormHarness::At(h.form->UpDown1, 6, 4));
+        QTest::qWait(900);
+        QTest::mouseRelease(h.Window(), Qt::LeftButton, {}, FormHarness::At(h.form->UpDown1, 6, 4));
+        QVERIFY2(h.form->Color().red > level + 2, "the held button did not repeat");
+        QCOMPARE(window->Slots().words[3], ColorWord(h.form->Color().red, 31, 0));
+        window->Command("undo")->trigger();
+        QCOMPARE(window->Slots().words[3], ColorWord(level, 31, 0));
+        window->Command("redo")->trigger();
+
+        // The word entry and "New " keep a color too.
+        NewWord(QStringLiteral("$7C00"));
+        QCOMPARE(window->Slots().words[3], 0x7C00);
+
+        // Escape in the palette window ends the link: the main window explores freely.
+        window->Grid().setFocus();
+        QTest::keyClick(&window->Grid(), Qt::Key_Escape);
+        QCOMPARE(window->LinkedSlot(), -1);
+        NewWord(QStringLiteral("$001F"));
+        QCOMPARE(window->Slots().words[3], 0x7C00);
+    }
+
+    void oneSlotIsLinkedInAllWindows() {
+        PaletteWindow* first = Open(Write("a.pal", kSixteen));
+        PaletteWindow* second = Open(Write("b.pal", kSixteen));
+        QVERIFY(first && second && first != second);
+        ClickSlot(*first, 2);
+        ClickSlot(*second, 5);
+        QCOMPARE(first->LinkedSlot(), -1);
+        QCOMPARE(second->LinkedSlot(), 5);
+        NewWord(QStringLiteral("1"));
+        QCOMPARE(first->Slots().words[2], ColorWord(31, 0, 0));
+        QCOMPARE(second->Slots().words[5], 1);
+    }
+
+    // The keys select and edit; each edit is one step and undo brings every slot back.
+    void keysEditAndUndoBringsBack() {
+        PaletteWindow* window = Open(Write("a.pal", kSixteen));
+        QVERIFY(window);
+        const auto before = window->Slots();
+        SlotGrid& grid = window->Grid();
+        grid.setFocus();
+        QTest::keyClick(&grid, Qt::Key_Right);
+        QTest::keyClick(&grid, Qt::Key_Right, Qt::ShiftModifier);
+        QTest::keyClick(&grid, Qt::Key_Right, Qt::ShiftModifier);
+        QCOMPARE(grid.Selection().first, 1u);
+        QCOMPARE(grid.Selection().last, 3u);
+        window->Command("duplicate")->trigger();
+        QCOMPARE(window->Slots().size(), 19u);
+        QCOMPARE(window->Slots().words[4], before.words[1]);
+        window->Command("delete")->trigger();
+        QCOMPARE(window->Slots().words, before.words);
+        window->Command("undo")->trigger();
+        QCOMPARE(window->Slots().size(), 19u);
+        window->Command("undo")->trigger();
+        QCOMPARE(window->Slots().words, before.words);
+        QVERIFY(!window->Modified());
+
+        // The ramp between slot 0 (white) and slot 2 (red) across three slots.
+        QTest::keyClick(&grid, Qt::Key_Home, Qt::ControlModifier);
+        QTest::keyClick(&grid, Qt::Key_Right, Qt::ShiftModifier);
+        QTest::keyClick(&grid, Qt::Key_Right, Qt::ShiftModifier);
+        window->Command("ramp")->trigger();
+        QCOMPARE(window->Slots().words[1], ColorWord(31, 15, 15));
+        // Page keys go by sub-palettes of 16, End to the row's last slot.
+        QTest::keyClick(&grid, Qt::Key_End);
+        QCOMPARE(grid.Current(), 15);
+        QTest::keyClick(&grid, Qt::Key_PageUp);
+        QCOMPARE(grid.Current(), 15);
+    }
+
+    // Pasted text overwrites from the first selected slot; what it could not read is named.
+    void pasteReadsPaletteTextAndNamesWhatItCouldNot() {
+        PaletteWindow* window = Open(Write("a.pal", kSixteen));
+        QVERIFY(window);
+        window->Grid().Select(14);
+        QGuiApplication::clipboard()->setText(
+            QStringLiteral("dw $7fff, $001F\nnot a color\nRGB 0, 0, 31 ; blue\n"));
+        window->Command("paste")->trigger();
+        QCOMPARE(window->Slots().size(), 17u);
+        QCOMPARE(window->Slots().words[14], 0x7FFF);
+        QCOMPARE(window->Slots().words[15], 0x001F);
+        QCOMPARE(window->Slots().words[16], 0x7C00);
+        QCOMPARE(h.boxes.size(), 1);
+        QVERIFY2(h.boxes.front().contains(QStringLiteral("not read: line 2: not a color")),
+                 qPrintable(h.boxes.front()));
+        // Text with no palette in it changes nothing.
+        const auto before = window->Slots();
+        QGuiApplication::clipboard()->setText(QStringLiteral("hello"));
+        window->Command("paste")->trigger();
+        QCOMPARE(window->Slots(), before);
+        QCOMPARE(h.boxes.last(), QStringLiteral("The clipboard holds no palette (line 1: hello)."));
+        // Copied slots paste back as they were, into another window.
+        window->Grid().Select(0, SlotRange{0, 16});
+        window->Command("copy")->trigger();
+        PaletteWindow::OpenNew(*h.form);
+        PaletteWindow* other = PaletteWindow::All().back();
+        other->Command("paste")->trigger();
+        QCOMPARE(other->Slots().words, before.words);
+    }
+
+    // An unchanged file saves to its own bytes; an edit changes its one line; the permissions
+    // stay; a failed save leaves the file and the window as they were.
+    void saveChangesOnlyTheEditedLineAndFailsCleanly() {
+        const QString path = Write("a.pal", kSixteen);
+        ::chmod(QFile::encodeName(path).constData(), 0640);
+        PaletteWindow* window = Open(path);
+        QVERIFY(window);
+        QVERIFY(window->Save());
+        QCOMPARE(Read(path), kSixteen);
+        ClickSlot(*window, 1);
+        NewWord(QStringLiteral("$001F"));
+        QVERIFY(window->Modified());
+        QVERIFY(window->windowTitle().startsWith(QStringLiteral("a.pal[*]")));
+        QVERIFY(window->Save());
+        QByteArray expected = kSixteen;
+        expected.replace("255 255 255\r\n0 0 0\r\n", "255 255 255\r\n255 0 0\r\n");
+        QCOMPARE(Read(path), expected);
+        QVERIFY(!window->Modified());
+        struct stat status {};
+        QCOMPARE(::stat(QFile::encodeName(path).constData(), &status), 0);
+        QCOMPARE(status.st_mode & 07777, 0640u);
+
+        NewWord(QStringLiteral("$03E0"));
+        QVERIFY(!window->SaveAs(dir->filePath(QStringLiteral("missing/b.pal"))));
+        QCOMPARE(h.boxes.last(),
+                 QStringLiteral("'b.pal' was not saved: it cannot be saved in its folder: No such "
+                                "file or directory."));
+        QVERIFY(window->Modified());
+        QCOMPARE(window->Path(), path);
+        QCOMPARE(Read(path), expected);
+    }
+
+    void filesThatCannotBeReadAreNamedAndOpenNothing() {
+        QDir(dir->path()).mkdir(QStringLiteral("folder.pal"));
+        const std::pair<QString, QString> cases[] = {
+            {dir->filePath(QStringLiteral("missing.pal")),
+             QStringLiteral("cannot be read: No such file or directory.")},
+            {Write("empty.pal", {}), QStringLiteral("is empty.")},
+            {Write("noise.pal", "\x01\x02\x03"),
+             QStringLiteral("is not a palette file of any format this program reads.")},
+            {Write("cut.pal", "JASC-PAL\r\n0100\r\n2\r\n255 255 255\r\n25"),
+             QStringLiteral("line 5 is not a color of three values from 0 to 255.")},
+            {dir->filePath(QStringLiteral("folder.pal")),
+             QStringLiteral("is a folder, not a file.")},
+        };
+        for (const auto& [path, reason] : cases) {
+            const QString problem = PaletteWindow::OpenFile(*h.form, path);
+            QCOMPARE(problem, QStringLiteral("'%1' %2").arg(path, reason));
+            QTRY_VERIFY(PaletteWindow::All().empty());
+        }
+        // A whole palette memory opens as its two halves, each named.
+        QByteArray memory;
+        for (int i = 0; i < 512; ++i)
+            memory += QByteArray::fromRawData(reinterpret_cast<const char*>(&i), 2);
+        QCOMPARE(PaletteWindow::OpenFile(*h.form, Write("memory.bin", memory)), QString());
+        QCOMPARE(PaletteWindow::All().size(), 2u);
+        QVERIFY(PaletteWindow::All()[0]->windowTitle().startsWith(
+            QStringLiteral("memory.bin (backgrounds)")));
+        QCOMPARE(PaletteWindow::All()[1]->Slots().words[0], 256);
+    }
+
+    // A file another program rewrites is read again while nothing here is unsaved.
+    void aFileRewrittenOnDiskIsReadAgain() {
+        const QString path = Write("a.pal", kSixteen);
+        PaletteWindow* window = Open(path);
+        QVERIFY(window);
+        QFile::remove(path);
+        Write("a.pal", "JASC-PAL\r\n0100\r\n2\r\n0 0 0\r\n255 255 255\r\n");
+        QTRY_COMPARE_WITH_TIMEOUT(window->Slots().words, WordsOf({0, 0x7FFF}), 5000);
+        QVERIFY(!window->Modified());
+    }
+
+    // The information line and a slot's accessible name say its index, its word in the main
+    // window's mode and its levels, and where it repeats another slot.
+    void slotsAreDescribedInTheMainWindowsMode() {
+        PaletteWindow* window = Open(Write("a.pal", kSixteen));
+        QVERIFY(window);
+        QCOMPARE(window->Describe(15), QStringLiteral("Slot 15 (row 0, index 15): 32767, levels "
+                                                      "31, 31, 31; the same as slot 0"));
+        h.form->CheckBox1->click();
+        QCOMPARE(window->Describe(2),
+                 QStringLiteral("Slot 2 (row 0, index 2): $001F, levels $1F, $0, $0"));
+        QVERIFY(window->Describe(0).contains(QStringLiteral(", transparent")));
+        window->Grid().Select(2);
+        QCOMPARE(window->Info(), window->Describe(2));
+    }
+};
+
+QTEST_MAIN(PaletteWindowTest)
+#include "PaletteWindowTest.moc"
