@@ -132,16 +132,20 @@ protected:
     }
 };
 
-// Beside the main window, on its right where the screen has room.
+// Beside the main window: on its right where the screen has room, else on its left, else as
+// near its right as the screen allows.
 void PlaceBeside(QWidget& window, const QWidget& top) {
     const QRect main = top.frameGeometry();
-    QPoint at = main.topRight() + QPoint(12, 0);
+    const int gap = 12;
+    QPoint at = main.topRight() + QPoint(gap, 0);
     if (const QScreen* screen = top.screen()) {
         const QRect room = screen->availableGeometry();
-        at.setX(std::min(at.x(), room.right() - window.width()));
-        at.setX(std::max(at.x(), room.left()));
-        at.setY(
-            std::clamp(at.y(), room.top(), std::max(room.top(), room.bottom() - window.height())));
+        const int width = window.frameGeometry().width();
+        const int height = window.frameGeometry().height();
+        if (at.x() + width > room.right() + 1 && main.left() - gap - width >= room.left())
+            at.setX(main.left() - gap - width);
+        at.setX(std::clamp(at.x(), room.left(), std::max(room.left(), room.right() + 1 - width)));
+        at.setY(std::clamp(at.y(), room.top(), std::max(room.top(), room.bottom() + 1 - height)));
     }
     window.move(at);
 }
@@ -488,6 +492,7 @@ void PaletteWindow::Link(int slot) {
     port_.SetColor(SplitWord(Slots().words[static_cast<std::size_t>(slot)]), ColorPort::Hex::Keep);
     UpdateInfo();
     grid_->TellChanged(slot);
+    Say(QStringLiteral("Slot %1 linked to the main window").arg(slot));
 }
 
 void PaletteWindow::Unlink() {

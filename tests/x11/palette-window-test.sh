@@ -1,0 +1,116 @@
+#!/usr/bin/env bash
+# palette-window-test.sh KORVENA CLOSE_WINDOW: the palette window as its users meet it, under
+# openbox, with real X input, judged from the screen and from what AT-SPI reads. A file given on
+# the command line opens beside the main window; a click on a slot links it; the main window's
+# arrows change it, one undo step a click; Ctrl+Z undoes one; Ctrl+S saves only the edited line;
+# the slots are read out with their words and levels and the focus follows the arrow keys;
+# closing with unsaved changes asks, Cancel keeps the window, Discard lets the program end; the
+# saved file reads back in a new start.
+set -euo pipefail
+here=$(dirname "$0")
+exe=$1 close=$2
+source "$here/lib.sh"
+dir=$(mktemp -d)
+trap 'kill "${KORVENA_PID:-}" "${WM_PID:-}" 2>/dev/null; rm -rf "$SHOT" "$dir"' EXIT
+start_wm openbox
+atspi_dir="$here/../atspi"
+
+printf 'JASC-PAL\r\n0100\r\n4\r\n255 255 255\r\n0 0 0\r\n0 255 0\r\n0 0 255\r\n' >"$dir/t.pal"
+cp "$dir/t.pal" "$dir/original"
+
+# palette_area: "X Y W H" of the palette window's client area.
+palette_area() {
+  xwininfo -id "$pal" | awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF}
+    /Width:/ {w=$NF} /Height:/ {h=$NF} END {print x, y, w, h}'
+}
+# find_slot R,G,B: "X Y" on the screen of a slot showing that color, found in the palette window.
+find_slot() {
+  local px py pw ph at
+  read -r px py pw ph < <(palette_area)
+  at=$(import -window root -crop "${pw}x${ph}+${px}+${py}" -depth 8 ppm:- |
+    python3 "$here/shot.py" find "$1" 6)
+  [ "$at" != none ] || { echo none; return; }
+  read -r sx sy <<<"$at"
+  # Its middle, clear of the rings that mark the linked and the current slot.
+  echo $((px + sx + 10)) $((py + sy + 10))
+}
+# The main window's up arrow of the red level, clicked once.
+red_up() { xdotool mousemove $((x + 166)) $((y + 37)) click 1; sleep 0.3; }
+caption() { xdotool getwindowname "$pal"; }
+answer() { # BUTTON: clicks that button of the question box; prints what the box said
+  local bx by bw bh said
+  read -r bx by bw bh said < <(/usr/bin/python3 "$here/question.py" "$atspi_dir" "$1")
+  xdotool mousemove $((bx + bw / 2)) $((by + bh / 2)) click 1
+  echo "$said"
+}
+
+"$exe" "$dir/t.pal" &
+KORVENA_PID=$!
+KORVENA_WID=$(wait_for_window '^QXV Korvena$')
+[ -n "$KORVENA_WID" ] || fail "no main window"
+pal=$(wait_for_window '^t\.pal - Korvena palette$')
+[ -n "$pal" ] || fail "no palette window for t.pal"
+sleep 0.5
+read -r x y _ _ < <(window_geometry)
+
+# A click on the green slot links it: the main window shows its color.
+read -r gx gy < <(find_slot 0,248,0) || fail "no green slot on the screen"
+xdotool mousemove "$gx" "$gy" click 1
+[ "$(swatch_after_change "$(swatch)")" = 0,248,0 ] || fail "the main window did not take the slot's color"
+
+# Three clicks on the main window's red arrow: the slot follows, and the caption marks it.
+red_up; red_up; red_up
+[ "$(screen_pixel "$gx" "$gy")" = 24,248,0 ] || fail "the slot shows $(screen_pixel "$gx" "$gy"), not 24,248,0"
+[[ "$(caption)" == 't.pal* - Korvena palette' ]] || fail "the caption is '$(caption)'"
+
+# Ctrl+Z in the palette window undoes one click; Ctrl+S saves.
+xdotool windowactivate --sync "$pal" 2>/dev/null || true
+xdotool key ctrl+z
+sleep 0.3
+[ "$(screen_pixel "$gx" "$gy")" = 16,248,0 ] || fail "after one undo the slot shows $(screen_pixel "$gx" "$gy")"
+[ "$(swatch)" = 16,248,0 ] || fail "after the undo the main window shows $(swatch)"
+xdotool key ctrl+s
+sleep 0.5
+sed 's/^0 255 0\r$/16 255 0\r/' "$dir/original" >"$dir/expected"
+cmp -s "$dir/t.pal" "$dir/expected" || fail "the saved file is not the original with one line changed: $(od -c "$dir/t.pal" | head -5)"
+[[ "$(caption)" == 't.pal - Korvena palette' ]] || fail "after saving the caption is '$(caption)'"
+
+# What a screen reader reads: each slot's index, word and levels; the focus follows the keys.
+read_slots() { /usr/bin/python3 "$here/slots.py" "$atspi_dir"; }
+slots=$(read_slots)
+grep -qx 'Slot 2 (row 0, index 2): 994, levels 2, 31, 0, linked \[focused\]' <<<"$slots" ||
+  fail "the slots read: $slots"
+xdotool windowactivate --sync "$pal" 2>/dev/null || true
+xdotool key Right
+sleep 0.3
+grep -qx 'Slot 3 (row 0, index 3): 31744, levels 0, 0, 31 \[focused\]' <<<"$(read_slots)" ||
+  fail "after Right the slots read: $(read_slots)"
+
+# Unsaved changes: closing the palette window asks; Cancel keeps it.
+red_up
+[[ "$(caption)" == 't.pal* - Korvena palette' ]] || fail "the edit is not marked: '$(caption)'"
+"$close" "$pal"
+said=$(answer Cancel)
+[[ "$said" == *"Save the changes to 't.pal' before closing it?"* ]] || fail "the question said: $said"
+sleep 0.3
+xwininfo -id "$pal" | grep -q IsViewable || fail "Cancel did not keep the palette window"
+
+# Closing the main window asks for the palette too; Discard ends the program, file untouched.
+"$close" "$KORVENA_WID"
+said=$(answer Discard)
+[[ "$said" == *"'t.pal'"* ]] || fail "the main window's close asked: $said"
+timeout 5 tail -s 0.05 --pid="$KORVENA_PID" -f /dev/null || fail "still running after Discard"
+code=0
+wait "$KORVENA_PID" || code=$?
+KORVENA_PID=
+[ "$code" -eq 0 ] || fail "exit code $code after Discard"
+cmp -s "$dir/t.pal" "$dir/expected" || fail "Discard changed the file"
+
+# A new start reads back what was saved.
+"$exe" "$dir/t.pal" &
+KORVENA_PID=$!
+pal=$(wait_for_window '^t\.pal - Korvena palette$')
+[ -n "$pal" ] || fail "the saved file did not open"
+sleep 0.5
+[ "$(find_slot 16,248,0)" != none ] || fail "the saved slot is not on the screen after a new start"
+echo "palette window test passed"
