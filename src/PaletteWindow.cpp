@@ -218,11 +218,18 @@ PaletteWindow::PaletteWindow(ColorPort& port)
     palette_.names = Slots().names;
     UpdateCaption();
     UpdateInfo();
-    // Fits the screen it opens on, whatever its scale.
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        const QSize room = screen->availableGeometry().size() * 9 / 10;
-        resize(sizeHint().boundedTo(room));
+}
+
+void PaletteWindow::showEvent(QShowEvent* event) {
+    // The first time, as large as its slots ask, as far as the screen it opens on has room.
+    if (!sized_) {
+        sized_ = true;
+        if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+            const QSize room = screen->availableGeometry().size() * 9 / 10;
+            resize(sizeHint().boundedTo(room).expandedTo(minimumSizeHint()));
+        }
     }
+    QMainWindow::showEvent(event);
 }
 
 PaletteWindow::~PaletteWindow() {

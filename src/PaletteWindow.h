@@ -73,6 +73,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void BuildMenus();
@@ -121,6 +122,7 @@ private:
     QFileSystemWatcher watcher_;
     QTimer diskSettle_;
     bool asking_ = false;
+    bool sized_ = false;
     std::unique_ptr<PeerRead> reading_;
     std::vector<std::pair<const char*, QAction*>> commands_;
 };

@@ -129,8 +129,17 @@ SlotGrid::Layout SlotGrid::Measure() const {
     const int labels = metrics.horizontalAdvance(QString::number(std::max(Rows() - 1, 10))) + 10;
     layout.labelWidth = qCeil(labels * layout.scale);
     layout.headerHeight = qCeil((metrics.height() + 4) * layout.scale);
-    const int width = qFloor(this->width() * layout.scale);
-    const int height = qFloor(this->height() * layout.scale);
+    // Qt hands a press to the control under its position rounded to whole scaled pixels, so a
+    // device pixel whose position rounds past the grid's right or bottom edge never reaches the
+    // grid; no slot is drawn there, and every pixel a slot shows is one a click on it picks.
+    const QPoint origin = mapTo(window(), QPoint(0, 0));
+    const QPoint device = DeviceOffset(*this);
+    const auto reach = [&](int from, int size, int start) {
+        return std::min(qFloor(size * layout.scale),
+                        qCeil((from + size - 0.5) * layout.scale - start - kDeviceSlack));
+    };
+    const int width = reach(origin.x(), this->width(), device.x());
+    const int height = reach(origin.y(), this->height(), device.y());
     layout.cell = std::max(1, std::min((width - layout.labelWidth) / columns_,
                                        (height - layout.headerHeight) / Rows()));
     return layout;
