@@ -635,6 +635,9 @@ bool PaletteWindow::SaveAs(QString path) {
             out.source = Palette::Source{};
         if (half_)
             out.title.clear();
+        // A GIMP palette is listed by its name; the file's own serves where it had none.
+        if (out.title.empty())
+            out.title = QFileInfo(path).completeBaseName().toStdString();
     }
     const QString name = Quoted(QFileInfo(path).fileName());
     std::vector<PaletteChange> changes;

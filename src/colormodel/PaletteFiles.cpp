@@ -404,10 +404,10 @@ std::string NewText(const Palette& palette) {
     if (palette.format == PaletteFormat::Jasc) {
         text = "JASC-PAL" + end + "0100" + end + std::to_string(palette.words.size()) + end;
     } else {
-        text = "GIMP Palette" + end;
-        if (!palette.title.empty())
-            text += "Name: " + palette.title + end;
-        text += "Columns: 16" + end + "#" + end;
+        // GIMP takes "Columns:" for a color unless "Name:" comes first.
+        text = "GIMP Palette" + end +
+               "Name: " + (palette.title.empty() ? std::string("Untitled") : palette.title) + end +
+               "Columns: 16" + end + "#" + end;
     }
     for (std::size_t i = 0; i < palette.words.size(); ++i)
         text += TextLine(palette, i) + end;

@@ -46,8 +46,8 @@ TEST(PaletteText, WritesEachForm) {
          "const unsigned short palette[3] = {\n    0x7FFF, 0x0000, 0x401F\n};\n"},
         {ColorForm::StoredBytes, "FF 7F 00 00 1F 40\n"},
         {ColorForm::JascText, "JASC-PAL\n0100\n3\n255 255 255\n0 0 0\n255 0 131\n"},
-        {ColorForm::GimpText, "GIMP Palette\nColumns: 16\n#\n255 255 255\tUntitled\n  0   0   "
-                              "0\tUntitled\n255   0 131\tUntitled\n"},
+        {ColorForm::GimpText, "GIMP Palette\nName: Untitled\nColumns: 16\n#\n255 255 "
+                              "255\tUntitled\n  0   0   0\tUntitled\n255   0 131\tUntitled\n"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(FormatPalette(c.form, words), c.text) << Row(c.form).name;

@@ -4,6 +4,8 @@
 #include "colormodel/PaletteText.h"
 #include "toolkit/files/PaletteIo.h"
 
+#include <filesystem>
+
 namespace {
 
 constexpr std::size_t kReadLimit = 4 * 1024 * 1024;
@@ -88,6 +90,9 @@ int Convert(const CommandLine& line, std::string& err) {
         }
         out.title.clear();
     }
+    // A GIMP palette is listed by its name; a file's own name serves where it had none.
+    if (out.title.empty())
+        out.title = std::filesystem::path(outPath).stem().string();
     std::vector<PaletteChange> changes = source.changes;
     const std::string bytes = WritePalette(out, &changes);
     if (!Allowed(changes, in, line.strict, err))
