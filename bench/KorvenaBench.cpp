@@ -1,7 +1,9 @@
 // Korvena's speed, each figure beside its reference in the same run. The machines are shared and
 // noisy, so what counts is the ratio; the summary at the end sets each against its goal.
+#include "PaletteWindow.h"
 #include "Unit1.h"
 #include "colormodel/PaletteField.h"
+#include "colormodel/PaletteFiles.h"
 #include "colormodel/TextForms.h"
 #include "toolkit/controls/ErrorBox.h"
 #include "toolkit/startup/Startup.h"
@@ -12,6 +14,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <benchmark/benchmark.h>
@@ -19,8 +22,11 @@
 #include <cmath>
 #include <cstring>
 #include <emmintrin.h>
+#include <fcntl.h>
+#include <fstream>
 #include <map>
 #include <memory>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -312,6 +318,131 @@ void BM_WordText(benchmark::State& state) {
 BENCHMARK(BM_WordText);
 
 // Collects each benchmark's time per iteration while the console shows the usual table.
+// Palettes. A file of 256 colors, each its own, in the decompilation projects' JASC layout.
+QTemporaryDir& PaletteDir() {
+    static QTemporaryDir dir;
+    return dir;
+}
+
+QString PaletteFile() {
+    static const QString path = [] {
+        Palette palette;
+        for (int k = 0; k < 256; ++k)
+            palette.words.push_back(static_cast<std::uint16_t>((k * 4111 + 1234) % 32768));
+        const std::string bytes = WritePalette(palette);
+        const QString file = PaletteDir().filePath(QStringLiteral("bench.pal"));
+        std::ofstream(file.toStdString(), std::ios::binary) << bytes;
+        return file;
+    }();
+    return path;
+}
+
+void CloseAllPalettes() {
+    for (PaletteWindow* window : std::vector<PaletteWindow*>(PaletteWindow::All()))
+        delete window;
+}
+
+// The main window alone, made, shown and painted: the reference for a palette window's opening.
+void BM_Open_MainWindow(benchmark::State& state) {
+    TForm1& shared = Form();
+    for (auto _ : state) {
+        auto form = std::make_unique<TForm1>();
+        Form1 = form.get();
+        form->show();
+        if (!QTest::qWaitForWindowExposed(form.get()))
+            state.SkipWithError("not exposed");
+        Settle();
+        form.reset();
+    }
+    Form1 = &shared;
+    Settle();
+}
+BENCHMARK(BM_Open_MainWindow)->Unit(benchmark::kMicrosecond);
+
+// A 256-color file read, its window made, shown and painted.
+void BM_Open_Palette256(benchmark::State& state) {
+    TForm1& form = Form();
+    const QString path = PaletteFile();
+    for (auto _ : state) {
+        if (!PaletteWindow::OpenFile(form, path).isEmpty())
+            state.SkipWithError("the palette did not open");
+        PaletteWindow* window = PaletteWindow::All().back();
+        if (!QTest::qWaitForWindowExposed(window))
+            state.SkipWithError("not exposed");
+        Settle();
+        CloseAllPalettes();
+    }
+    Settle();
+}
+BENCHMARK(BM_Open_Palette256)->Unit(benchmark::kMicrosecond);
+
+// The pointer over the field and a level stepped from the keyboard, with a slot of a 256-color
+// palette linked: each kept color goes to the slot, one undo step, and the slot repaints.
+PaletteWindow& LinkedPalette() {
+    CloseAllPalettes();
+    PaletteWindow::OpenFile(Form(), PaletteFile());
+    PaletteWindow& window = *PaletteWindow::All().back();
+    if (!QTest::qWaitForWindowExposed(&window))
+        qFatal("the palette window was never exposed");
+    window.Link(17);
+    Settle();
+    return window;
+}
+void BM_Pick_LinkedSlot(benchmark::State& state) {
+    LinkedPalette();
+    Pick(state, true);
+    CloseAllPalettes();
+}
+BENCHMARK(BM_Pick_LinkedSlot);
+void BM_ScrollBar_LinkedSlot(benchmark::State& state) {
+    LinkedPalette();
+    ScrollBarStep(state, true);
+    CloseAllPalettes();
+}
+BENCHMARK(BM_ScrollBar_LinkedSlot);
+
+// A save of 256 colors after one slot changed: the file compared with what was read, the edited
+// text, the new file written and flushed to the disk, renamed over the old one, read back.
+void BM_Save_Palette256(benchmark::State& state) {
+    PaletteWindow& window = LinkedPalette();
+    int step = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        Form().ScrollBar1->setValue(step++ & 1 ? 3 : 4);
+        Settle();
+        state.ResumeTiming();
+        if (!window.Save())
+            state.SkipWithError("the save failed");
+    }
+    CloseAllPalettes();
+}
+BENCHMARK(BM_Save_Palette256)->Unit(benchmark::kMicrosecond);
+
+// The floors a save stands on: the same bytes written plainly, and written and flushed.
+void WriteFloor(benchmark::State& state, bool flush) {
+    const std::string bytes = [] {
+        std::ifstream in(PaletteFile().toStdString(), std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }();
+    const std::string path = PaletteDir().filePath(QStringLiteral("floor.pal")).toStdString();
+    for (auto _ : state) {
+        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (fd < 0 || ::write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()))
+            state.SkipWithError("write failed");
+        if (flush)
+            ::fsync(fd);
+        ::close(fd);
+    }
+}
+void BM_Save_FloorPlainWrite(benchmark::State& state) {
+    WriteFloor(state, false);
+}
+void BM_Save_FloorFlushedWrite(benchmark::State& state) {
+    WriteFloor(state, true);
+}
+BENCHMARK(BM_Save_FloorPlainWrite)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Save_FloorFlushedWrite)->Unit(benchmark::kMicrosecond);
+
 class Recorder : public benchmark::ConsoleReporter {
 public:
     std::map<std::string, double> nanoseconds;
@@ -386,6 +517,20 @@ int PrintGoals(const std::map<std::string, double>& ns) {
          get("BM_Typed_WithRepaints") / get("BM_QColorDialog_SetCurrentColor"), "<=", 0.5, "x");
     std::printf("  (per call: ParseNumber %.1f ns, LevelText %.1f ns, WordText %.1f ns)\n",
                 get("BM_ParseNumber"), get("BM_LevelText"), get("BM_WordText"));
+    line("pointer move with a linked slot / with none",
+         get("BM_Pick_LinkedSlot") / get("BM_Pick_WithRepaints"), "<=", 1.1, "x");
+    // Each color kept goes to the slot and repaints it in the palette's own window.
+    std::printf("  (a level step with a linked slot: %.1f us, with none %.1f us)\n",
+                get("BM_ScrollBar_LinkedSlot") / 1000, get("BM_ScrollBar_WithRepaints") / 1000);
+    std::printf("  (opening a 256-color palette and drawing it / the main window alone: %.2fx, "
+                "%.0f us / %.0f us)\n",
+                get("BM_Open_Palette256") / get("BM_Open_MainWindow"),
+                get("BM_Open_Palette256") / 1000, get("BM_Open_MainWindow") / 1000);
+    std::printf("  (a save of 256 colors: %.0f us; / a flushed write of its bytes %.2fx, / a plain "
+                "write %.1fx)\n",
+                get("BM_Save_Palette256") / 1000,
+                get("BM_Save_Palette256") / get("BM_Save_FloorFlushedWrite"),
+                get("BM_Save_Palette256") / get("BM_Save_FloorPlainWrite"));
     return missed;
 }
 
@@ -407,6 +552,7 @@ int main(int argc, char** argv) {
     const int missed = PrintGoals(recorder.nanoseconds);
     std::printf("%d goal(s) not met\n", missed);
     std::fflush(stdout);
+    CloseAllPalettes();
     sharedForm.reset();
     benchmark::Shutdown();
     return 0;

@@ -321,6 +321,7 @@ void PaletteWindow::BuildMenus() {
         action->setCheckable(true);
         action->setData(static_cast<int>(kind));
         widenings->addAction(action);
+        widenings_.push_back(action);
         commands_.emplace_back(kind == Widening::Scaled   ? "widenScaled"
                                : kind == Widening::Times8 ? "widenTimes8"
                                                           : "widenTop",
@@ -397,8 +398,11 @@ QString PaletteWindow::FileName() const {
 }
 
 void PaletteWindow::UpdateCaption() {
-    setWindowTitle(FileName() + QStringLiteral("[*] - Korvena palette"));
-    setWindowModified(Modified());
+    const QString title = FileName() + QStringLiteral("[*] - Korvena palette");
+    if (title != windowTitle())
+        setWindowTitle(title);
+    if (Modified() != isWindowModified())
+        setWindowModified(Modified());
 }
 
 bool PaletteWindow::Modified() const {
@@ -441,7 +445,9 @@ QString PaletteWindow::Info() const {
 
 void PaletteWindow::UpdateInfo() {
     const int slot = grid_->Hovered() >= 0 ? grid_->Hovered() : grid_->Current();
-    info_->setText(Describe(slot));
+    const QString text = Describe(slot);
+    if (text != info_->text())
+        info_->setText(text);
 }
 
 void PaletteWindow::Say(const QString& text) {
@@ -459,18 +465,23 @@ void PaletteWindow::Refresh() {
         if (!(held == port_.Color()))
             port_.SetColor(held, ColorPort::Hex::Keep);
     }
+    // Set only when they change: a held key makes hundreds of edits of one step.
+    const auto name = [](QAction* action, bool enabled, const QString& text) {
+        if (action->isEnabled() != enabled)
+            action->setEnabled(enabled);
+        if (action->text() != text)
+            action->setText(text);
+    };
     if (QAction* undo = Command("undo")) {
-        undo->setEnabled(history_.CanUndo());
-        undo->setText(history_.CanUndo() ? QStringLiteral("&Undo ") + Latin1(history_.UndoLabel())
-                                         : QStringLiteral("&Undo"));
-        Command("redo")->setEnabled(history_.CanRedo());
-        Command("redo")->setText(history_.CanRedo()
-                                     ? QStringLiteral("&Redo ") + Latin1(history_.RedoLabel())
-                                     : QStringLiteral("&Redo"));
+        name(undo, history_.CanUndo(),
+             history_.CanUndo() ? QStringLiteral("&Undo ") + Latin1(history_.UndoLabel())
+                                : QStringLiteral("&Undo"));
+        name(Command("redo"), history_.CanRedo(),
+             history_.CanRedo() ? QStringLiteral("&Redo ") + Latin1(history_.RedoLabel())
+                                : QStringLiteral("&Redo"));
     }
-    for (QAction* action : findChildren<QAction*>())
-        if (action->isCheckable() && action->data().isValid() &&
-            action->data().toInt() == static_cast<int>(palette_.widening))
+    for (QAction* action : widenings_)
+        if (action->data().toInt() == static_cast<int>(palette_.widening))
             action->setChecked(true);
     grid_->TellChanged(grid_->Current());
     UpdateCaption();

@@ -125,4 +125,5 @@ private:
     bool sized_ = false;
     std::unique_ptr<PeerRead> reading_;
     std::vector<std::pair<const char*, QAction*>> commands_;
+    std::vector<QAction*> widenings_;
 };

@@ -154,6 +154,14 @@ std::vector<std::uint16_t> Words(const PaletteSlots& slots, SlotRange range) {
             slots.words.begin() + static_cast<std::ptrdiff_t>(range.last + 1)};
 }
 
+void Normalize(PaletteSlots& palette) {
+    if (std::all_of(palette.names.begin(), palette.names.end(),
+                    [](const std::string& name) { return name.empty(); }))
+        palette.names.clear();
+    else
+        palette.names.resize(palette.words.size());
+}
+
 } // namespace palette_edit
 
 PaletteHistory::PaletteHistory(PaletteSlots initial) {
@@ -161,7 +169,7 @@ PaletteHistory::PaletteHistory(PaletteSlots initial) {
 }
 
 void PaletteHistory::Reset(PaletteSlots slots) {
-    slots.names.resize(slots.words.size());
+    palette_edit::Normalize(slots);
     steps_.assign(1, Step{std::move(slots), {}, {}});
     at_ = 0;
     saved_ = 0;
@@ -169,7 +177,7 @@ void PaletteHistory::Reset(PaletteSlots slots) {
 }
 
 void PaletteHistory::Apply(PaletteSlots next, std::string label, std::string fold) {
-    next.names.resize(next.words.size());
+    palette_edit::Normalize(next);
     if (!fold.empty() && foldOpen_ && at_ > 0 && steps_[at_].fold == fold && !CanRedo()) {
         if (saved_ == at_)
             saved_ = std::numeric_limits<std::size_t>::max();

@@ -11,7 +11,8 @@
 #include <string>
 #include <vector>
 
-// The slots: a word each, and a name each (empty where none; GIMP files name their colors).
+// The slots: a word each, and a name each (empty where none; GIMP files name their colors). A
+// palette without any name keeps no names at all, so that a step of its history is its words.
 struct PaletteSlots {
     std::vector<std::uint16_t> words;
     std::vector<std::string> names;

@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 
 #include <algorithm>
@@ -69,9 +70,17 @@ void SlotGrid::TellChanged(int slot) {
 }
 
 void SlotGrid::SetWords(std::vector<std::uint16_t> words) {
+    if (words.empty())
+        words.push_back(0);
+    // The same slots with other colors: only those repaint.
+    if (words.size() == words_.size()) {
+        for (std::size_t i = 0; i < words.size(); ++i)
+            if (words[i] != words_[i])
+                update(SlotRect(static_cast<int>(i)).adjusted(-1, -1, 1, 1));
+        words_ = std::move(words);
+        return;
+    }
     words_ = std::move(words);
-    if (words_.empty())
-        words_.push_back(0);
     const int last = Count() - 1;
     current_ = std::min(current_, last);
     anchor_ = std::min(anchor_, last);
@@ -146,9 +155,12 @@ SlotGrid::Layout SlotGrid::Measure() const {
 }
 
 QRect SlotGrid::SlotDeviceRect(int slot) const {
+    return CellOf(slot, Measure());
+}
+
+QRect SlotGrid::CellOf(int slot, const Layout& l) const {
     if (slot < 0 || slot >= Count())
         return {};
-    const Layout l = Measure();
     return {l.labelWidth + slot % columns_ * l.cell, l.headerHeight + slot / columns_ * l.cell,
             l.cell, l.cell};
 }
@@ -195,21 +207,28 @@ QSize SlotGrid::minimumSizeHint() const {
             metrics.height() + 4 + Rows() * kMinimumCell};
 }
 
-void SlotGrid::paintEvent(QPaintEvent*) {
+void SlotGrid::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
-    painter.fillRect(rect(), palette().window());
+    painter.fillRect(event->rect(), palette().window());
     const Layout l = Measure();
     const qreal s = l.scale;
+    // What the paint must cover, in device pixels, a pixel wider for rounding: one slot changed
+    // repaints that slot, not 256 and their labels.
+    const QRect area = QRectF(event->rect().x() * s - 1, event->rect().y() * s - 1,
+                              event->rect().width() * s + 2, event->rect().height() * s + 2)
+                           .toAlignedRect();
     // The labels, in the grid's own pixels: text is laid out there.
     painter.setPen(palette().windowText().color());
     for (int column = 0; column < columns_; ++column) {
         const QRectF cell((l.labelWidth + column * l.cell) / s, 0, l.cell / s, l.headerHeight / s);
-        painter.drawText(cell, Qt::AlignCenter, QString::number(column));
+        if (cell.intersects(event->rect()))
+            painter.drawText(cell, Qt::AlignCenter, QString::number(column));
     }
     for (int row = 0; row < Rows(); ++row) {
         const QRectF cell(0, (l.headerHeight + row * l.cell) / s, l.labelWidth / s - 4 / s,
                           l.cell / s);
-        painter.drawText(cell, Qt::AlignRight | Qt::AlignVCenter, QString::number(row));
+        if (cell.intersects(event->rect()))
+            painter.drawText(cell, Qt::AlignRight | Qt::AlignVCenter, QString::number(row));
     }
 
     painter.save();
@@ -217,34 +236,44 @@ void SlotGrid::paintEvent(QPaintEvent*) {
     const int line = std::max(1, qRound(s));
     const SlotRange selected = Selection();
     const QColor highlight = palette().highlight().color();
-    for (int slot = 0; slot < Count(); ++slot) {
-        const QRect cell = SlotDeviceRect(slot);
-        // One device pixel of the window between neighbours, so that equal colors stay apart.
-        const QRect swatch = cell.adjusted(line, line, 0, 0);
-        painter.fillRect(swatch, ScreenColorOf(words_[static_cast<std::size_t>(slot)]));
-        // Slot 0 of each sub-palette of 16 is the color the consoles leave transparent: a
-        // corner of checks marks it.
-        if (slot % 16 == 0 && swatch.width() >= 6) {
-            const int corner = std::max(4, swatch.width() / 3);
-            const int square = std::max(2, corner / 2);
-            for (int y = 0; y < corner; y += square)
-                for (int x = 0; x + y < corner; x += square)
-                    painter.fillRect(QRect(swatch.x() + x, swatch.y() + y, square, square),
-                                     ((x + y) / square) % 2 ? Qt::white : Qt::gray);
+    // Only the rows and columns the paint covers.
+    const int firstRow = std::max(0, (area.top() - l.headerHeight) / l.cell);
+    const int lastRow = std::min(Rows() - 1, (area.bottom() - l.headerHeight) / l.cell);
+    const int firstColumn = std::max(0, (area.left() - l.labelWidth) / l.cell);
+    const int lastColumn = std::min(columns_ - 1, (area.right() - l.labelWidth) / l.cell);
+    for (int row = firstRow; row <= lastRow; ++row)
+        for (int column = firstColumn; column <= lastColumn; ++column) {
+            const int slot = row * columns_ + column;
+            if (slot >= Count())
+                break;
+            const QRect cell = CellOf(slot, l);
+            // One device pixel of the window between neighbours, so that equal colors stay apart.
+            const QRect swatch = cell.adjusted(line, line, 0, 0);
+            painter.fillRect(swatch, ScreenColorOf(words_[static_cast<std::size_t>(slot)]));
+            // Slot 0 of each sub-palette of 16 is the color the consoles leave transparent: a
+            // corner of checks marks it.
+            if (slot % 16 == 0 && swatch.width() >= 6) {
+                const int corner = std::max(4, swatch.width() / 3);
+                const int square = std::max(2, corner / 2);
+                for (int y = 0; y < corner; y += square)
+                    for (int x = 0; x + y < corner; x += square)
+                        painter.fillRect(QRect(swatch.x() + x, swatch.y() + y, square, square),
+                                         ((x + y) / square) % 2 ? Qt::white : Qt::gray);
+            }
+            const auto index = static_cast<std::size_t>(slot);
+            if (index >= selected.first && index <= selected.last && selected.count() > 1) {
+                const int band = std::max(2, swatch.height() / 6);
+                painter.fillRect(
+                    QRect(swatch.left(), swatch.bottom() - band + 1, swatch.width(), band),
+                    highlight);
+            }
         }
-        const auto index = static_cast<std::size_t>(slot);
-        if (index >= selected.first && index <= selected.last && selected.count() > 1) {
-            const int band = std::max(2, swatch.height() / 6);
-            painter.fillRect(QRect(swatch.left(), swatch.bottom() - band + 1, swatch.width(), band),
-                             highlight);
-        }
-    }
     // The current slot in the highlight's color, and the linked one in black and white, each
     // seen on any color.
     const auto ring = [&](int slot, const QColor& outer, const QColor& inner, int inset) {
         if (slot < 0 || slot >= Count())
             return;
-        QRect r = SlotDeviceRect(slot).adjusted(line + inset, line + inset, -inset, -inset);
+        QRect r = CellOf(slot, l).adjusted(line + inset, line + inset, -inset, -inset);
         for (const QColor& color : {outer, inner}) {
             for (int i = 0; i < line; ++i) {
                 painter.setPen(color);
@@ -260,7 +289,7 @@ void SlotGrid::paintEvent(QPaintEvent*) {
          current_ == linked_ ? 2 * line : 0);
     if (dropAt_ >= 0) {
         painter.setPen(QPen(highlight, 2 * line));
-        painter.drawRect(SlotDeviceRect(dropAt_));
+        painter.drawRect(CellOf(dropAt_, l));
     }
     painter.restore();
 }

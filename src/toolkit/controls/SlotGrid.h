@@ -95,6 +95,7 @@ private:
         int cell = 1;
     };
     Layout Measure() const;
+    QRect CellOf(int slot, const Layout& layout) const;
     int Rows() const;
     int SlotAt(const QMouseEvent& event) const;
     int SlotAtDrop(QPointF position) const;
