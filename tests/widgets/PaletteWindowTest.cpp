@@ -1,6 +1,7 @@
 // The palette window with the real TForm1: the link through the main window's one way in, the
 // undo steps of what the main window keeps, the edits, the files it reads and saves.
 #include "PaletteWindow.h"
+#include "ColorTransfer.h"
 #include "FormHarness.h"
 #include "toolkit/controls/SlotGrid.h"
 
@@ -9,9 +10,13 @@
 #include <QCursor>
 #include <QDir>
 #include <QFile>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <sys/stat.h>
 
@@ -77,6 +82,24 @@ class PaletteWindowTest : public QObject {
     void NewWord(const QString& word) const {
         h.form->Edit4->setText(word);
         QTest::mouseClick(h.form->Button2, Qt::LeftButton);
+    }
+
+    // Answers the next question box with `button`, once it shows: looked for from the event loop,
+    // which runs inside the box's own.
+    static void AnswerNextBox(QMessageBox::StandardButton button, QString* said = nullptr) {
+        auto* poll = new QTimer;
+        poll->setInterval(10);
+        QObject::connect(poll, &QTimer::timeout, [poll, button, said] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            if (said)
+                *said = box->text();
+            poll->deleteLater();
+            poll->stop();
+            box->button(button)->click();
+        });
+        poll->start();
     }
 
 private slots:
@@ -296,6 +319,60 @@ private slots:
         Write("a.pal", "JASC-PAL\r\n0100\r\n2\r\n0 0 0\r\n255 255 255\r\n");
         QTRY_COMPARE_WITH_TIMEOUT(window->Slots().words, WordsOf({0, 0x7FFF}), 5000);
         QVERIFY(!window->Modified());
+    }
+
+    // Changed on disk while something here is unsaved: asked, and kept; a save over it asks first.
+    void aFileChangedUnderUnsavedWorkIsAskedAbout() {
+        const QString path = Write("a.pal", kSixteen);
+        PaletteWindow* window = Open(path);
+        QVERIFY(window);
+        ClickSlot(*window, 1);
+        NewWord(QStringLiteral("$001F"));
+        QVERIFY(window->Modified());
+        QString asked;
+        AnswerNextBox(QMessageBox::No, &asked);
+        const QByteArray theirs = "JASC-PAL\r\n0100\r\n1\r\n0 0 0\r\n";
+        QFile::remove(path);
+        Write("a.pal", theirs);
+        QTRY_VERIFY_WITH_TIMEOUT(!asked.isEmpty(), 5000);
+        QCOMPARE(asked, QStringLiteral("'a.pal' has changed on disk. Read it again and lose the "
+                                       "changes made here?"));
+        QCOMPARE(window->Slots().words[1], 0x001F);
+        // Saving over their version asks; Cancel leaves their file as it is.
+        AnswerNextBox(QMessageBox::Cancel, &asked);
+        QVERIFY(!window->Save());
+        QCOMPARE(asked,
+                 QStringLiteral("'a.pal' has changed on disk since it was read. Save over it?"));
+        QCOMPARE(Read(path), theirs);
+        QVERIFY(window->Modified());
+        // Opening another file into the window asks about the unsaved changes; Cancel keeps them.
+        AnswerNextBox(QMessageBox::Cancel, &asked);
+        QCOMPARE(window->Load(Write("b.pal", kSixteen)), QString());
+        QCOMPARE(asked, QStringLiteral("Save the changes to 'a.pal' before closing it?"));
+        QCOMPARE(window->Path(), path);
+    }
+
+    // The main window's key and swatch menu show the palette window; its closing asks first.
+    void theMainWindowOpensThePaletteWindowAndAsksBeforeClosing() {
+        PaletteWindow::Attach(*h.form, *h.form, {});
+        QTest::keyClick(h.Window(), Qt::Key_L, Qt::ControlModifier);
+        QCOMPARE(PaletteWindow::All().size(), 1u);
+        QTest::keyClick(h.Window(), Qt::Key_L, Qt::ControlModifier);
+        QCOMPARE(PaletteWindow::All().size(), 1u);
+        QStringList items;
+        for (const QAction* action : h.form->Transfer().Menu().actions())
+            items << action->text();
+        QVERIFY2(items.contains(QStringLiteral("Palette window")), qPrintable(items.join('|')));
+        PaletteWindow* window = PaletteWindow::All().front();
+        window->Link(0);
+        NewWord(QStringLiteral("$7FFF"));
+        QVERIFY(window->Modified());
+        AnswerNextBox(QMessageBox::Cancel);
+        QVERIFY(!h.form->close());
+        QCOMPARE(PaletteWindow::All().size(), 1u);
+        AnswerNextBox(QMessageBox::Discard);
+        QVERIFY(h.form->close());
+        QTRY_VERIFY(PaletteWindow::All().empty());
     }
 
     // The information line and a slot's accessible name say its index, its word in the main

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # palette-window-test.sh KORVENA CLOSE_WINDOW: the palette window as its users meet it, under
-# openbox, with real X input, judged from the screen and from what AT-SPI reads. A file given on
-# the command line opens beside the main window; a click on a slot links it; the main window's
-# arrows change it, one undo step a click; Ctrl+Z undoes one; Ctrl+S saves only the edited line;
-# the slots are read out with their words and levels and the focus follows the arrow keys;
+# openbox, with real X input, judged from the screen and from what AT-SPI reads. Files given on
+# the command line open beside the main window, one that cannot be read named in a box; a click
+# on a slot links it; the main window's arrows change it, one undo step a click; Ctrl+Z undoes
+# one; Ctrl+S saves only the edited line; the slots are read out with their words and levels and
+# the focus follows the arrow keys; a dragged slot moves, the dragged swatch colors a slot;
 # closing with unsaved changes asks, Cancel keeps the window, Discard lets the program end; the
 # saved file reads back in a new start.
 set -euo pipefail
@@ -44,12 +45,18 @@ answer() { # BUTTON: clicks that button of the question box; prints what the box
   echo "$said"
 }
 
-"$exe" "$dir/t.pal" &
+# A file that cannot be read is named on standard error and in a box; the others still open.
+"$exe" "$dir/missing.pal" "$dir/t.pal" 2>"$dir/stderr" &
 KORVENA_PID=$!
 KORVENA_WID=$(wait_for_window '^QXV Korvena$')
 [ -n "$KORVENA_WID" ] || fail "no main window"
 pal=$(wait_for_window '^t\.pal - Korvena palette$')
 [ -n "$pal" ] || fail "no palette window for t.pal"
+said=$(box_says)
+[ "$said" = "'$dir/missing.pal' cannot be read: No such file or directory." ] || fail "the box said: $said"
+grep -qx "korvena: '$dir/missing.pal' cannot be read: No such file or directory." "$dir/stderr" ||
+  fail "standard error said: $(cat "$dir/stderr")"
+close_box
 sleep 0.5
 read -r x y _ _ < <(window_geometry)
 
@@ -86,8 +93,31 @@ sleep 0.3
 grep -qx 'Slot 3 (row 0, index 3): 31744, levels 0, 0, 31 \[focused\]' <<<"$(read_slots)" ||
   fail "after Right the slots read: $(read_slots)"
 
+# A slot dragged onto a later one moves there; the swatch dragged onto a slot gives it the color.
+read -r bx by < <(find_slot 0,0,248) || fail "no blue slot on the screen"
+cell=$((bx - gx))
+drag() { # FROM_X FROM_Y TO_X TO_Y
+  xdotool mousemove "$1" "$2" mousedown 1
+  for i in 1 2 3 4 5 6 7 8; do
+    xdotool mousemove $(($1 + ($3 - $1) * i / 8)) $(($2 + ($4 - $2) * i / 8))
+    sleep 0.05
+  done
+  sleep 0.2
+  xdotool mouseup 1
+  sleep 0.4
+}
+drag $((gx - 2 * cell)) "$gy" "$bx" "$by"
+[ "$(screen_pixel $((bx + cell / 3)) "$by")" = 248,248,248 ] ||
+  fail "slot 0 dragged onto slot 3 did not move there: it shows $(screen_pixel $((bx + cell / 3)) "$by")"
+[ "$(screen_pixel $((gx - 2 * cell + cell / 3)) "$gy")" = 0,0,0 ] || fail "slot 1 did not move up"
+xdotool key ctrl+z
+sleep 0.3
+[ "$(screen_pixel $((gx - 2 * cell + cell / 3)) "$gy")" = 248,248,248 ] || fail "Ctrl+Z did not undo the move"
+drag $((x + 30)) $((y + 20)) $((gx - cell)) "$gy"
+[ "$(screen_pixel $((gx - cell + cell / 3)) "$gy")" = "$(swatch)" ] ||
+  fail "the swatch dropped on slot 1 left it $(screen_pixel $((gx - cell + cell / 3)) "$gy"), not $(swatch)"
+
 # Unsaved changes: closing the palette window asks; Cancel keeps it.
-red_up
 [[ "$(caption)" == 't.pal* - Korvena palette' ]] || fail "the edit is not marked: '$(caption)'"
 "$close" "$pal"
 said=$(answer Cancel)
