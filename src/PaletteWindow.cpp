@@ -4,6 +4,7 @@
 #include "Unit1.h"
 #include "colormodel/PaletteText.h"
 #include "colormodel/TextForms.h"
+#include "platform/CurrentWindowSystem.h"
 #include "toolkit/accessibility/Announcer.h"
 #include "toolkit/controls/ErrorBox.h"
 #include "toolkit/controls/SlotGrid.h"
@@ -205,7 +206,16 @@ PaletteWindow::PaletteWindow(ColorPort& port)
     connect(grid_, &SlotGrid::CurrentChanged, this, [this] { UpdateInfo(); });
     connect(grid_, &SlotGrid::HoverChanged, this, [this] { UpdateInfo(); });
     connect(grid_, &SlotGrid::MoveRequested, this, &PaletteWindow::Move);
-    connect(grid_, &SlotGrid::Dropped, this, &PaletteWindow::TakeDrop);
+    connect(grid_, &SlotGrid::Dropped, this, [this](int slot, const QMimeData& data) {
+        PeerData dropped = PeerDataOf(&data);
+        // Slots from another palette window: all of them, as their text has them, not only the
+        // first one's color.
+        if (data.hasFormat(QString::fromLatin1(SlotGrid::kSlotsMime)) && data.hasText()) {
+            dropped.outcome = PeerData::Outcome::Text;
+            dropped.text = data.text();
+        }
+        TakeDrop(slot, dropped);
+    });
     listener_ = port_.Listen([this](Levels color, bool hex) { HearMainColor(color, hex); });
 
     // A build that writes the file does so in several steps; it is read once they settle.
@@ -224,6 +234,18 @@ void PaletteWindow::showEvent(QShowEvent* event) {
     // The first time, as large as its slots ask, as far as the screen it opens on has room.
     if (!sized_) {
         sized_ = true;
+        drops_ = CurrentWindowSystem().TakeDrops(
+            *this,
+            [this] {
+                dropSlot_ = grid_->DropSlot();
+                return dropSlot_ >= 0;
+            },
+            [this](std::unique_ptr<PeerRead> read) { dropReading_ = std::move(read); },
+            [this](const PeerData& data) {
+                const PeerData came = data;
+                dropReading_.reset();
+                TakeDrop(dropSlot_, came);
+            });
         if (const QScreen* screen = QGuiApplication::primaryScreen()) {
             const QSize room = screen->availableGeometry().size() * 9 / 10;
             resize(sizeHint().boundedTo(room).expandedTo(minimumSizeHint()));
@@ -889,9 +911,10 @@ void PaletteWindow::SelectAll() {
     Say(QStringLiteral("Selected all %1 slots").arg(grid_->Count()));
 }
 
-void PaletteWindow::TakeDrop(int slot, const QMimeData& data) {
-    const PeerData dropped = PeerDataOf(&data);
-    if (dropped.outcome == PeerData::Outcome::Color && !data.hasText()) {
+void PaletteWindow::TakeDrop(int slot, const PeerData& dropped) {
+    if (slot < 0 || slot >= grid_->Count())
+        return;
+    if (dropped.outcome == PeerData::Outcome::Color) {
         const QColor c = dropped.color;
         const auto word =
             static_cast<std::uint16_t>(ColorWord(c.red() / 8, c.green() / 8, c.blue() / 8));
@@ -901,8 +924,8 @@ void PaletteWindow::TakeDrop(int slot, const QMimeData& data) {
         Say(QStringLiteral("Dropped on slot %1").arg(slot));
         return;
     }
-    if (data.hasText()) {
-        PasteText(data.text(), slot, QStringLiteral("The dragged text"));
+    if (dropped.outcome == PeerData::Outcome::Text) {
+        PasteText(dropped.text, slot, QStringLiteral("The dragged text"));
         return;
     }
     ShowErrorBox(TransferProblem(dropped.outcome, false));

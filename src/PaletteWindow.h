@@ -7,6 +7,7 @@
 #include "ColorPort.h"
 #include "colormodel/PaletteEdits.h"
 #include "colormodel/PaletteFiles.h"
+#include "platform/WindowSystem.h"
 
 #include <QFileSystemWatcher>
 #include <QMainWindow>
@@ -17,7 +18,6 @@
 #include <vector>
 
 class Announcer;
-class PeerRead;
 class QAction;
 class QLabel;
 class QMimeData;
@@ -97,7 +97,7 @@ private:
     void Ramp();
     void SetCount();
     void SelectAll();
-    void TakeDrop(int slot, const QMimeData& data);
+    void TakeDrop(int slot, const PeerData& data);
     void Move(SlotRange range, int to, bool copy);
     void OpenAnother();
     void DiskChanged();
@@ -124,6 +124,10 @@ private:
     bool asking_ = false;
     bool sized_ = false;
     std::unique_ptr<PeerRead> reading_;
+    // Other programs' drops, read without waiting on their source, and the slot each was for.
+    std::unique_ptr<WindowSystem::Watch> drops_;
+    std::unique_ptr<PeerRead> dropReading_;
+    int dropSlot_ = -1;
     std::vector<std::pair<const char*, QAction*>> commands_;
     std::vector<QAction*> widenings_;
 };

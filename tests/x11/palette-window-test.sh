@@ -4,7 +4,8 @@
 # the command line open beside the main window, one that cannot be read named in a box; a click
 # on a slot links it; the main window's arrows change it, one undo step a click; Ctrl+Z undoes
 # one; Ctrl+S saves only the edited line; the slots are read out with their words and levels and
-# the focus follows the arrow keys; a dragged slot moves, the dragged swatch colors a slot;
+# the focus follows the arrow keys; a dragged slot moves, the dragged swatch colors a slot, as
+# does another program's drop, read without waiting on it;
 # closing with unsaved changes asks, Cancel keeps the window, Discard lets the program end; the
 # saved file reads back in a new start.
 set -euo pipefail
@@ -116,6 +117,20 @@ sleep 0.3
 drag $((x + 30)) $((y + 20)) $((gx - cell)) "$gy"
 [ "$(screen_pixel $((gx - cell + cell / 3)) "$gy")" = "$(swatch)" ] ||
   fail "the swatch dropped on slot 1 left it $(screen_pixel $((gx - cell + cell / 3)) "$gy"), not $(swatch)"
+
+# Another program's drop on a slot is read without waiting on it: a good one colors the slot and
+# is told it was taken; a silent one is refused after a second, with its box.
+"$KORVENA_TOOLS/drag-source" good "$pal" $((gx + cell)) "$gy" '$001F' >"$dir/drop.log"
+grep -q 'finished accepted=1' "$dir/drop.log" || fail "a good drop on a slot: $(cat "$dir/drop.log")"
+sleep 0.3
+[ "$(screen_pixel $((gx + cell + cell / 3)) "$gy")" = 248,0,0 ] ||
+  fail "a drop of \$001F left slot 3 $(screen_pixel $((gx + cell + cell / 3)) "$gy")"
+"$KORVENA_TOOLS/drag-source" silent "$pal" $((gx + cell)) "$gy" >"$dir/drop.log" &
+said=$(box_says)
+[ "$said" = "The dragged data did not arrive." ] || fail "a silent drop's box said: $said"
+wait $!
+grep -q 'finished accepted=0' "$dir/drop.log" || fail "a silent drop was not refused: $(cat "$dir/drop.log")"
+close_box
 
 # Unsaved changes: closing the palette window asks; Cancel keeps it.
 [[ "$(caption)" == 't.pal* - Korvena palette' ]] || fail "the edit is not marked: '$(caption)'"

@@ -470,6 +470,11 @@ void SlotGrid::dragMoveEvent(QDragMoveEvent* event) {
     }
 }
 
+void SlotGrid::dragLeaveEvent(QDragLeaveEvent*) {
+    dropAt_ = -1;
+    update();
+}
+
 void SlotGrid::dropEvent(QDropEvent* event) {
     const int slot = SlotAtDrop(event->position());
     dropAt_ = -1;

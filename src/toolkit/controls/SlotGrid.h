@@ -47,6 +47,8 @@ public:
     // The same, in the grid's own (scaled) pixels, for what asks in those.
     QRect SlotRect(int slot) const;
     int Hovered() const { return hovered_; }
+    // The slot a drag over the grid points at, or -1.
+    int DropSlot() const { return dropAt_; }
 
     // What a slot is called where it is read out: its index, word and levels.
     void SetDescriber(std::function<QString(int slot)> describe) {
@@ -85,6 +87,7 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
+    void dragLeaveEvent(QDragLeaveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
 
 private:
