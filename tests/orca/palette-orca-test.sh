@@ -8,7 +8,7 @@ exe=$1 close=$2
 source "$here/../x11/lib.sh"
 source "$here/lib.sh"
 dir=$(mktemp -d)
-trap 'kill "${KORVENA_PID:-}" 2>/dev/null; rm -rf "$SHOT" "$dir"' EXIT
+trap 'kill "${KORVENA_PID:-}" 2>/dev/null || true; rm -rf "$SHOT" "$dir"' EXIT
 printf 'JASC-PAL\r\n0100\r\n4\r\n255 255 255\r\n0 0 0\r\n0 255 0\r\n0 0 255\r\n' >"$dir/t.pal"
 
 mark start

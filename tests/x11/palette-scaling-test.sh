@@ -12,7 +12,7 @@ exe=$1 close=$2
 shift 2
 source "$here/lib.sh"
 dir=$(mktemp -d)
-trap 'kill "${KORVENA_PID:-}" 2>/dev/null; rm -rf "$SHOT" "$dir"' EXIT
+trap 'kill "${KORVENA_PID:-}" 2>/dev/null || true; rm -rf "$SHOT" "$dir"' EXIT
 # 64 words, each its own color, none the grey the window's background reads as.
 python3 - "$dir/p.bin" <<'PY'
 import struct, sys

@@ -13,7 +13,7 @@ here=$(dirname "$0")
 exe=$1 close=$2
 source "$here/lib.sh"
 dir=$(mktemp -d)
-trap 'kill "${KORVENA_PID:-}" "${WM_PID:-}" 2>/dev/null; rm -rf "$SHOT" "$dir"' EXIT
+trap 'kill "${KORVENA_PID:-}" "${WM_PID:-}" 2>/dev/null || true; rm -rf "$SHOT" "$dir"' EXIT
 start_wm openbox
 atspi_dir="$here/../atspi"
 
