@@ -1,16 +1,17 @@
 #!/usr/bin/env bash
-# palette-window-test.sh KORVENA CLOSE_WINDOW: the palette window as its users meet it, under
+# palette-window-test.sh KORVENA CLOSE_WINDOW peers|no-peers: the palette window as its users meet it, under
 # openbox, with real X input, judged from the screen and from what AT-SPI reads. Files given on
 # the command line open beside the main window, one that cannot be read named in a box; a click
 # on a slot links it; the main window's arrows change it, one undo step a click; Ctrl+Z undoes
 # one; Ctrl+S saves only the edited line; the slots are read out with their words and levels and
 # the focus follows the arrow keys; a dragged slot moves, the dragged swatch colors a slot, as
-# does another program's drop, read without waiting on it;
+# does another program's drop (with peers, the build's own X11 pieces: read without waiting on
+# its source, a silent one refused with its box);
 # closing with unsaved changes asks, Cancel keeps the window, Discard lets the program end; the
 # saved file reads back in a new start.
 set -euo pipefail
 here=$(dirname "$0")
-exe=$1 close=$2
+exe=$1 close=$2 peers=$3
 source "$here/lib.sh"
 dir=$(mktemp -d)
 trap 'kill "${KORVENA_PID:-}" "${WM_PID:-}" 2>/dev/null || true; rm -rf "$SHOT" "$dir"' EXIT
@@ -125,12 +126,14 @@ grep -q 'finished accepted=1' "$dir/drop.log" || fail "a good drop on a slot: $(
 sleep 0.3
 [ "$(screen_pixel $((gx + cell + cell / 3)) "$gy")" = 248,0,0 ] ||
   fail "a drop of \$001F left slot 3 $(screen_pixel $((gx + cell + cell / 3)) "$gy")"
-"$KORVENA_TOOLS/drag-source" silent "$pal" $((gx + cell)) "$gy" >"$dir/drop.log" &
-said=$(box_says)
-[ "$said" = "The dragged data did not arrive." ] || fail "a silent drop's box said: $said"
-wait $!
-grep -q 'finished accepted=0' "$dir/drop.log" || fail "a silent drop was not refused: $(cat "$dir/drop.log")"
-close_box
+if [ "$peers" = peers ]; then
+  "$KORVENA_TOOLS/drag-source" silent "$pal" $((gx + cell)) "$gy" >"$dir/drop.log" &
+  said=$(box_says)
+  [ "$said" = "The dragged data did not arrive." ] || fail "a silent drop's box said: $said"
+  wait $!
+  grep -q 'finished accepted=0' "$dir/drop.log" || fail "a silent drop was not refused: $(cat "$dir/drop.log")"
+  close_box
+fi
 
 # Unsaved changes: closing the palette window asks; Cancel keeps it.
 [[ "$(caption)" == 't.pal* - Korvena palette' ]] || fail "the edit is not marked: '$(caption)'"
