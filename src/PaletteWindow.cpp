@@ -198,6 +198,12 @@ PaletteWindow::PaletteWindow(ColorPort& port)
 
     connect(grid_, &SlotGrid::Activated, this, &PaletteWindow::Link);
     connect(grid_, &SlotGrid::Released, this, [this] {
+        // First, a paste still waiting on another program is given up; the slots stay.
+        if (reading_) {
+            reading_.reset();
+            Say(QStringLiteral("Paste given up"));
+            return;
+        }
         if (LinkedSlot() >= 0) {
             Unlink();
             Say(QStringLiteral("Unlinked: the main window changes no slot"));

@@ -10,6 +10,7 @@
 #include <QCursor>
 #include <QDir>
 #include <QFile>
+#include <QInputDialog>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
@@ -212,6 +213,18 @@ private slots:
         QTest::keyClick(&grid, Qt::Key_Right, Qt::ShiftModifier);
         window->Command("ramp")->trigger();
         QCOMPARE(window->Slots().words[1], ColorWord(31, 15, 15));
+        // The number of slots, from its dialog.
+        QTimer::singleShot(0, [] {
+            QTRY_VERIFY(qobject_cast<QInputDialog*>(QApplication::activeModalWidget()));
+            auto* dialog = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+            dialog->setIntValue(20);
+            dialog->accept();
+        });
+        window->Command("count")->trigger();
+        QCOMPARE(window->Slots().size(), 20u);
+        QCOMPARE(window->Slots().words[19], 0);
+        window->Command("undo")->trigger();
+        QCOMPARE(window->Slots().size(), 16u);
         // Page keys go by sub-palettes of 16, End to the row's last slot.
         QTest::keyClick(&grid, Qt::Key_End);
         QCOMPARE(grid.Current(), 15);

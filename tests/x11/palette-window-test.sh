@@ -133,6 +133,20 @@ if [ "$peers" = peers ]; then
   wait $!
   grep -q 'finished accepted=0' "$dir/drop.log" || fail "a silent drop was not refused: $(cat "$dir/drop.log")"
   close_box
+  # A paste from a clipboard owner that never answers: Escape gives it up, no box, no slot changed.
+  "$KORVENA_TOOLS/clip-owner" silent x >"$dir/clip.log" &
+  owner=$!
+  for _ in $(seq 100); do [ -s "$dir/clip.log" ] && break; sleep 0.05; done
+  before=$(screen_pixel "$gx" "$gy")
+  xdotool windowactivate --sync "$pal" 2>/dev/null || true
+  xdotool key ctrl+v
+  sleep 0.2
+  xdotool key Escape
+  [ "$(box_says 2)" = none ] || fail "a paste given up with Escape brought a box"
+  kill "$owner" 2>/dev/null || true
+  wait "$owner" 2>/dev/null || true
+  [ "$(screen_pixel "$gx" "$gy")" = "$before" ] || fail "a paste given up changed slot 2"
+  [ -n "$(read_slots | grep -F 'Slot 2 (row 0, index 2)')" ] || fail "the slots are gone"
 fi
 
 # Unsaved changes: closing the palette window asks; Cancel keeps it.
