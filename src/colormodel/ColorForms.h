@@ -1,7 +1,8 @@
-// Every text form a color takes on its way in and out of the program, as one table: the forms
-// the swatch's menu copies and those a paste or a drop is read in. A row may only write (the
-// levels, the word in the other mode) or only read (#RGB, rgb()); writing and reading a row that
-// does both round-trips every color.
+// Every text form a color or a palette takes on its way in and out of the program, as one table:
+// the forms the swatch's menu copies, those a paste or a drop is read in, and those a palette is
+// copied as and pasted from (PaletteText.h). A row may only write (the levels, the word in the
+// other mode) or only read (#RGB, rgb()); writing and reading a row that does both round-trips
+// every color.
 #pragma once
 
 #include "Levels.h"
@@ -67,7 +68,7 @@ struct ColorFormRow {
     bool (*readLine)(std::string_view line, std::vector<std::uint32_t>& words);
 };
 
-// The rows in the menu's order, the forms only read after them.
+// The rows in the menu's order, the forms only read after them, then the palette forms.
 std::span<const ColorFormRow> ColorForms();
 const ColorFormRow& Row(ColorForm form);
 
