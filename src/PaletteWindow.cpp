@@ -21,6 +21,7 @@
 #include <QInputDialog>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMimeData>
@@ -188,6 +189,9 @@ PaletteWindow::PaletteWindow(ColorPort& port)
     InputStroke::Get();
     hex_ = port_.HexShown();
     setCentralWidget(grid_);
+    // Room for a slot's index, word and levels however narrow its slots (rows of 4) leave it.
+    info_->setMinimumWidth(info_->fontMetrics().horizontalAdvance(
+        QStringLiteral("Slot 255 (row 63, index 3): 32767, levels 31, 31, 31")));
     statusBar()->addWidget(info_, 1);
     statusBar()->setSizeGripEnabled(true);
     announcer_ = new Announcer(*statusBar());
@@ -240,6 +244,7 @@ void PaletteWindow::showEvent(QShowEvent* event) {
     // The first time, as large as its slots ask, as far as the screen it opens on has room.
     if (!sized_) {
         sized_ = true;
+        FitToSlots();
         drops_ = CurrentWindowSystem().TakeDrops(
             *this,
             [this] {
@@ -252,12 +257,22 @@ void PaletteWindow::showEvent(QShowEvent* event) {
                 dropReading_.reset();
                 TakeDrop(dropSlot_, came);
             });
-        if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-            const QSize room = screen->availableGeometry().size() * 9 / 10;
-            resize(sizeHint().boundedTo(room).expandedTo(minimumSizeHint()));
-        }
     }
     QMainWindow::showEvent(event);
+}
+
+// As large as its slots ask, as far as its screen has room: when it first shows, and when the
+// slots are laid out anew.
+void PaletteWindow::FitToSlots() {
+    const QScreen* shown = screen() ? screen() : QGuiApplication::primaryScreen();
+    if (!shown)
+        return;
+    const QSize room = shown->availableGeometry().size() * 9 / 10;
+    if (QLayout* own = layout())
+        own->activate();
+    QSize wanted = sizeHint();
+    wanted.setWidth(std::max(wanted.width(), info_->minimumWidth() + 24));
+    resize(wanted.boundedTo(room).expandedTo(minimumSizeHint()));
 }
 
 PaletteWindow::~PaletteWindow() {
@@ -407,6 +422,7 @@ void PaletteWindow::BuildMenus() {
                 columns == 16 ? QStringLiteral("Rows of &16") : QStringLiteral("Rows of &4"), {},
                 [this, columns] {
                     grid_->SetColumns(columns);
+                    FitToSlots();
                     UpdateInfo();
                 });
         action->setCheckable(true);

@@ -77,6 +77,7 @@ protected:
 
 private:
     void BuildMenus();
+    void FitToSlots();
     void TakePalette(Palette palette, const QString& path, const std::string& diskBytes);
     void Edit(PaletteSlots next, const QString& label, const std::string& fold = {});
     void Refresh();

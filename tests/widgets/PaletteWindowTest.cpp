@@ -401,6 +401,17 @@ private slots:
         QVERIFY(window->Describe(0).contains(QStringLiteral(", transparent")));
         window->Grid().Select(2);
         QCOMPARE(window->Info(), window->Describe(2));
+        // In rows of 4, rows and indices count by four, and the window takes the new shape:
+        // every slot inside the grid, as square as before.
+        const int cell = window->Grid().SlotRect(0).width();
+        window->Command("rows4")->trigger();
+        QCOMPARE(window->Grid().Columns(), 4);
+        QVERIFY(window->Describe(5).startsWith(QStringLiteral("Slot 5 (row 1, index 1): ")));
+        QTRY_VERIFY(window->Grid().rect().contains(window->Grid().SlotRect(15)));
+        QCOMPARE(window->Grid().SlotRect(15).width(), window->Grid().SlotRect(15).height());
+        QVERIFY2(window->Grid().SlotRect(0).width() >= cell,
+                 qPrintable(
+                     QStringLiteral("%1 < %2").arg(window->Grid().SlotRect(0).width()).arg(cell)));
     }
 };
 

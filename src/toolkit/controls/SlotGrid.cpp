@@ -20,8 +20,8 @@ const char* const SlotGrid::kSlotsMime = "application/x-korvena-slots";
 namespace {
 
 // The smallest square a slot is drawn in, and the one the window asks for first, in the
-// grid's own pixels.
-constexpr int kMinimumCell = 8;
+// grid's own pixels. 64 rows of 4 at the smallest still fit a screen at a scale of 3.
+constexpr int kMinimumCell = 4;
 constexpr int kPreferredCell = 26;
 
 QColor ScreenColorOf(std::uint16_t word) {
@@ -219,16 +219,28 @@ void SlotGrid::paintEvent(QPaintEvent* event) {
                            .toAlignedRect();
     // The labels, in the grid's own pixels: text is laid out there.
     painter.setPen(palette().windowText().color());
-    for (int column = 0; column < columns_; ++column) {
+    // Where slots are smaller than their labels, every second (or fourth...) one is labelled.
+    const QFontMetrics metrics(font());
+    const auto every = [&](qreal label) {
+        int step = 1;
+        while (step * l.cell < label * s && step < 64)
+            step *= 2;
+        return step;
+    };
+    const int columnStep = every(metrics.horizontalAdvance(QStringLiteral("15")) + 2);
+    const int rowStep = every(metrics.height());
+    for (int column = 0; column < columns_; column += columnStep) {
         const QRectF cell((l.labelWidth + column * l.cell) / s, 0, l.cell / s, l.headerHeight / s);
         if (cell.intersects(event->rect()))
-            painter.drawText(cell, Qt::AlignCenter, QString::number(column));
+            painter.drawText(cell.adjusted(-l.cell / s, 0, l.cell / s, 0), Qt::AlignCenter,
+                             QString::number(column));
     }
-    for (int row = 0; row < Rows(); ++row) {
+    for (int row = 0; row < Rows(); row += rowStep) {
         const QRectF cell(0, (l.headerHeight + row * l.cell) / s, l.labelWidth / s - 4 / s,
                           l.cell / s);
         if (cell.intersects(event->rect()))
-            painter.drawText(cell, Qt::AlignRight | Qt::AlignVCenter, QString::number(row));
+            painter.drawText(cell.adjusted(0, -l.cell / s, 0, l.cell / s),
+                             Qt::AlignRight | Qt::AlignVCenter, QString::number(row));
     }
 
     painter.save();
