@@ -294,24 +294,12 @@ PaletteWindow* PaletteWindow::OpenNew(ColorPort& port) {
 
 QString PaletteWindow::OpenFile(ColorPort& port, const QString& path) {
     auto* window = new PaletteWindow(port);
-    std::vector<Palette> others;
-    const QString problem = window->Load(path, &others);
+    const QString problem = window->Load(path);
     if (!problem.isEmpty()) {
         window->close();
         return problem;
     }
-    if (!others.empty()) {
-        window->half_ = true;
-        window->UpdateCaption();
-    }
     window->show();
-    for (Palette& other : others) {
-        auto* half = new PaletteWindow(port);
-        half->TakePalette(std::move(other), path, {});
-        half->half_ = true;
-        half->UpdateCaption();
-        half->show();
-    }
     return {};
 }
 
@@ -607,7 +595,7 @@ bool PaletteWindow::MayClose() {
     }
 }
 
-QString PaletteWindow::Load(const QString& path, std::vector<Palette>* others) {
+QString PaletteWindow::Load(const QString& path) {
     const QString name = Quoted(path);
     const FileBytes file = ReadWholeFile(LocalPath(path), kReadLimit);
     if (!file.error.empty())
@@ -618,11 +606,16 @@ QString PaletteWindow::Load(const QString& path, std::vector<Palette>* others) {
     if (!MayClose())
         return {};
     TakePalette(std::move(read.palettes.front()), path, file.bytes);
-    if (others)
-        for (std::size_t i = 1; i < read.palettes.size(); ++i)
-            others->push_back(std::move(read.palettes[i]));
-    else if (read.palettes.size() > 1)
+    // A whole palette memory: this window takes its first half, one of its own the second.
+    for (std::size_t i = 1; i < read.palettes.size(); ++i) {
         half_ = true;
+        auto* half = new PaletteWindow(port_);
+        half->TakePalette(std::move(read.palettes[i]), path, {});
+        half->half_ = true;
+        half->UpdateCaption();
+        half->show();
+    }
+    UpdateCaption();
     if (!read.changes.empty()) {
         QMessageBox::information(
             this, QStringLiteral("Korvena"),
@@ -749,23 +742,8 @@ void PaletteWindow::OpenAnother() {
         QFileDialog::DontUseNativeDialog);
     if (path.isEmpty())
         return;
-    std::vector<Palette> others;
-    const QString problem = Load(path, &others);
-    if (!problem.isEmpty()) {
+    if (const QString problem = Load(path); !problem.isEmpty())
         ShowErrorBox(problem);
-        return;
-    }
-    if (!others.empty()) {
-        half_ = true;
-        UpdateCaption();
-    }
-    for (Palette& other : others) {
-        auto* half = new PaletteWindow(port_);
-        half->TakePalette(std::move(other), path, {});
-        half->half_ = true;
-        half->UpdateCaption();
-        half->show();
-    }
 }
 
 void PaletteWindow::DiskChanged() {

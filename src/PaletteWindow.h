@@ -47,9 +47,9 @@ public:
     // may close, and then closes them all.
     static bool CloseAll();
 
-    // Reads the file into this window (asking first where changes would be lost); the reason
-    // it cannot, else empty. `others` hears palettes past the first, for windows of their own.
-    QString Load(const QString& path, std::vector<Palette>* others = nullptr);
+    // Reads the file into this window (asking first where changes would be lost), the second
+    // half of a whole palette memory into a window of its own; the reason it cannot, else empty.
+    QString Load(const QString& path);
     // Asks Save / Discard / Cancel where there are unsaved changes; true when it may close.
     bool MayClose();
     bool Save();
@@ -58,8 +58,6 @@ public:
     bool Modified() const;
     const PaletteSlots& Slots() const { return history_.Current(); }
     const QString& Path() const { return path_; }
-    PaletteFormat Format() const { return palette_.format; }
-    Widening SaveWidening() const { return palette_.widening; }
     SlotGrid& Grid() const { return *grid_; }
     int LinkedSlot() const;
     QString Info() const;

@@ -8,21 +8,6 @@
 
 namespace {
 
-constexpr char kUpperHex[] = "0123456789ABCDEF";
-
-constexpr bool IsSpace(char c) {
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
-}
-
-constexpr char Lower(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-void AppendHex(std::string& out, unsigned value, int digits) {
-    for (int shift = 4 * (digits - 1); shift >= 0; shift -= 4)
-        out += kUpperHex[(value >> shift) & 0xF];
-}
-
 int WordOf(Levels l) {
     return ColorWord(l.red, l.green, l.blue);
 }
@@ -86,7 +71,7 @@ std::optional<ColorText> ReadWord(std::string_view text) {
 // The digits after 0x are read as the word entry reads them after "$": up to eight significant
 // digits make a 32-bit number (out of range unless it is a word); more are no number at all.
 std::optional<ColorText> ReadCLiteral(std::string_view text) {
-    if (text.size() < 3 || text[0] != '0' || Lower(text[1]) != 'x')
+    if (text.size() < 3 || text[0] != '0' || LowerAscii(text[1]) != 'x')
         return std::nullopt;
     for (const char c : text.substr(2))
         if (HexDigit(c) < 0)
@@ -128,15 +113,15 @@ std::optional<ColorText> ReadShortScreen(std::string_view text) {
 // rgb(r, g, b): three decimal bytes, spaces allowed around each. As everywhere, a number that
 // is no 32-bit number makes the text no color, and one that is past a byte is out of range.
 std::optional<ColorText> ReadRgbFunction(std::string_view text) {
-    if (text.size() < 5 || Lower(text[0]) != 'r' || Lower(text[1]) != 'g' ||
-        Lower(text[2]) != 'b' || text[3] != '(' || text.back() != ')')
+    if (text.size() < 5 || LowerAscii(text[0]) != 'r' || LowerAscii(text[1]) != 'g' ||
+        LowerAscii(text[2]) != 'b' || text[3] != '(' || text.back() != ')')
         return std::nullopt;
     std::string_view inside = text.substr(4, text.size() - 5);
     int bytes[3];
     bool outOfRange = false;
     for (int i = 0; i < 3; ++i) {
         std::size_t at = 0;
-        while (at < inside.size() && IsSpace(inside[at]))
+        while (at < inside.size() && IsBlank(inside[at]))
             ++at;
         std::int64_t value = 0;
         std::size_t digits = 0;
@@ -151,7 +136,7 @@ std::optional<ColorText> ReadRgbFunction(std::string_view text) {
             return std::nullopt;
         if (value > 255)
             outOfRange = true;
-        while (at < inside.size() && IsSpace(inside[at]))
+        while (at < inside.size() && IsBlank(inside[at]))
             ++at;
         if (i < 2) {
             if (at >= inside.size() || inside[at] != ',')
@@ -227,10 +212,7 @@ std::string MenuLabel(ColorForm form, Levels color, bool hex) {
 }
 
 ColorText ParseColorText(std::string_view text) {
-    while (!text.empty() && IsSpace(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && IsSpace(text.back()))
-        text.remove_suffix(1);
+    text = TrimBlanks(text);
     if (text.empty())
         return {};
     for (const ColorFormRow& row : kRows)

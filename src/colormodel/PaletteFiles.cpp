@@ -1,6 +1,7 @@
 #include "PaletteFiles.h"
 
 #include "Levels.h"
+#include "TextForms.h"
 
 #include <algorithm>
 #include <array>
@@ -58,18 +59,6 @@ bool EndsWith(std::string_view text, std::string_view end) {
     return true;
 }
 
-bool Blank(char c) {
-    return c == ' ' || c == '\t' || c == '\r';
-}
-
-std::string_view Trim(std::string_view text) {
-    while (!text.empty() && Blank(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && Blank(text.back()))
-        text.remove_suffix(1);
-    return text;
-}
-
 // A text's lines: where each one's content starts and ends, its line end left out.
 struct Line {
     std::size_t begin, end;
@@ -103,7 +92,7 @@ std::optional<std::vector<int>> Bytes(std::string_view text, std::size_t count,
     std::vector<int> values;
     std::size_t at = 0;
     while (values.size() < count) {
-        while (at < text.size() && Blank(text[at]))
+        while (at < text.size() && IsBlank(text[at]))
             ++at;
         int value = 0;
         const auto [end, error] =
@@ -111,13 +100,13 @@ std::optional<std::vector<int>> Bytes(std::string_view text, std::size_t count,
         if (error != std::errc() || end == text.data() + at || value < 0 || value > 255)
             return std::nullopt;
         at = static_cast<std::size_t>(end - text.data());
-        if (at < text.size() && !Blank(text[at]))
+        if (at < text.size() && !IsBlank(text[at]))
             return std::nullopt;
         values.push_back(value);
     }
     if (rest)
-        *rest = Trim(text.substr(at));
-    else if (!Trim(text.substr(at)).empty())
+        *rest = TrimBlanks(text.substr(at));
+    else if (!TrimBlanks(text.substr(at)).empty())
         return std::nullopt;
     return values;
 }
@@ -187,9 +176,9 @@ PaletteRead ReadJasc(std::string_view text) {
     const auto content = [&](std::size_t i) {
         return text.substr(lines[i].begin, lines[i].end - lines[i].begin);
     };
-    if (lines.size() < 3 || Trim(content(1)) != "0100")
+    if (lines.size() < 3 || TrimBlanks(content(1)) != "0100")
         return {{}, {}, "is a JASC-PAL file without its version and count"};
-    const std::string_view countText = Trim(content(2));
+    const std::string_view countText = TrimBlanks(content(2));
     std::size_t count = 0;
     const auto [end, error] =
         std::from_chars(countText.data(), countText.data() + countText.size(), count);
@@ -202,7 +191,7 @@ PaletteRead ReadJasc(std::string_view text) {
     std::size_t found = 0;
     bool alpha = false;
     for (std::size_t i = 3; i < lines.size(); ++i) {
-        const std::string_view line = Trim(content(i));
+        const std::string_view line = TrimBlanks(content(i));
         if (line.empty())
             continue;
         std::optional<std::vector<int>> values = Bytes(line, 3);
@@ -243,9 +232,9 @@ PaletteRead ReadGimp(std::string_view text) {
     for (; i < lines.size(); ++i) {
         const std::string_view line = content(i);
         if (StartsWith(line, "Name:"))
-            palette.title = std::string(Trim(line.substr(5)));
+            palette.title = std::string(TrimBlanks(line.substr(5)));
         else if (StartsWith(line, "Channels:"))
-            palette.source.gimpAlpha = Trim(line.substr(9)) == "RGBA";
+            palette.source.gimpAlpha = TrimBlanks(line.substr(9)) == "RGBA";
         else if (!StartsWith(line, "Columns:"))
             break;
     }
@@ -255,7 +244,7 @@ PaletteRead ReadGimp(std::string_view text) {
     std::size_t found = 0;
     bool alpha = false;
     for (; i < lines.size(); ++i) {
-        const std::string_view line = Trim(content(i));
+        const std::string_view line = TrimBlanks(content(i));
         if (line.empty() || line.front() == '#') {
             if (!line.empty() && colors.empty())
                 palette.source.insertAt = lines[i].end;

@@ -9,32 +9,14 @@
 
 namespace {
 
-constexpr char kUpperHex[] = "0123456789ABCDEF";
-
-bool Blank(char c) {
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
-}
-
-char Lower(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-std::string_view Trim(std::string_view text) {
-    while (!text.empty() && Blank(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && Blank(text.back()))
-        text.remove_suffix(1);
-    return text;
-}
-
 // The line starts with `word` (of either case), then a blank or nothing; the rest is returned.
 std::optional<std::string_view> After(std::string_view line, std::string_view word) {
     if (line.size() < word.size())
         return std::nullopt;
     for (std::size_t i = 0; i < word.size(); ++i)
-        if (Lower(line[i]) != word[i])
+        if (LowerAscii(line[i]) != word[i])
             return std::nullopt;
-    if (line.size() > word.size() && !Blank(line[word.size()]))
+    if (line.size() > word.size() && !IsBlank(line[word.size()]))
         return std::nullopt;
     return line.substr(word.size());
 }
@@ -46,7 +28,7 @@ std::vector<std::string_view> Parts(std::string_view text) {
     std::size_t at = 0;
     bool comma = true;
     while (at < text.size()) {
-        if (Blank(text[at])) {
+        if (IsBlank(text[at])) {
             ++at;
             continue;
         }
@@ -58,7 +40,7 @@ std::vector<std::string_view> Parts(std::string_view text) {
             continue;
         }
         std::size_t end = at;
-        while (end < text.size() && !Blank(text[end]) && text[end] != ',')
+        while (end < text.size() && !IsBlank(text[end]) && text[end] != ',')
             ++end;
         parts.push_back(text.substr(at, end - at));
         comma = false;
@@ -73,7 +55,7 @@ std::optional<std::uint32_t> WordPart(std::string_view part, bool decimal, bool 
     if (part.empty() || part.front() == ' ')
         return std::nullopt;
     std::optional<std::int32_t> value;
-    if (literal && part.size() > 2 && part[0] == '0' && Lower(part[1]) == 'x') {
+    if (literal && part.size() > 2 && part[0] == '0' && LowerAscii(part[1]) == 'x') {
         std::string dollarForm = "$";
         dollarForm += part.substr(2);
         value = ParseNumber(dollarForm);
@@ -113,11 +95,6 @@ std::optional<int> LevelPart(std::string_view part) {
 
 std::uint32_t WordOfLevels(int red, int green, int blue) {
     return static_cast<std::uint32_t>(ColorWord(red, green, blue));
-}
-
-void AppendHex(std::string& out, unsigned value, int digits) {
-    for (int shift = 4 * (digits - 1); shift >= 0; shift -= 4)
-        out += kUpperHex[(value >> shift) & 0xF];
 }
 
 std::string Hex4(std::uint16_t word) {
@@ -238,13 +215,13 @@ bool ReadCRgb(std::string_view line, std::vector<std::uint32_t>& words) {
     std::size_t at = 0;
     while (true) {
         while (at < line.size() &&
-               (Blank(line[at]) || line[at] == ',' || line[at] == '}' || line[at] == ';'))
+               (IsBlank(line[at]) || line[at] == ',' || line[at] == '}' || line[at] == ';'))
             ++at;
         if (at == line.size())
             break;
         const std::string_view rest = line.substr(at);
-        if (rest.size() < 4 || Lower(rest[0]) != 'r' || Lower(rest[1]) != 'g' ||
-            Lower(rest[2]) != 'b' || rest[3] != '(')
+        if (rest.size() < 4 || LowerAscii(rest[0]) != 'r' || LowerAscii(rest[1]) != 'g' ||
+            LowerAscii(rest[2]) != 'b' || rest[3] != '(')
             return false;
         const std::size_t close = rest.find(')');
         if (close == std::string_view::npos)
@@ -284,18 +261,19 @@ bool ReadCArray(std::string_view line, std::vector<std::uint32_t>& words) {
         brace = true;
     }
     if (const auto close = line.find('}'); close != std::string_view::npos) {
-        if (!Trim(line.substr(close + 1)).empty() && Trim(line.substr(close + 1)) != ";")
+        if (!TrimBlanks(line.substr(close + 1)).empty() &&
+            TrimBlanks(line.substr(close + 1)) != ";")
             return false;
         line = line.substr(0, close);
         brace = true;
     }
-    line = Trim(line);
+    line = TrimBlanks(line);
     if (line.empty())
         return brace;
     if (line.back() == ',')
         line.remove_suffix(1);
     const auto parts = Parts(line);
-    if (parts.empty() || !(parts.front().size() > 2 && Lower(parts.front()[1]) == 'x'))
+    if (parts.empty() || !(parts.front().size() > 2 && LowerAscii(parts.front()[1]) == 'x'))
         return false;
     return ReadWordList(line, words, true, false, true);
 }
@@ -310,7 +288,7 @@ bool ReadBytes(std::string_view line, std::vector<std::uint32_t>& words) {
         bytes.push_back(static_cast<unsigned>(HexDigit(line[at]) * 16 + HexDigit(line[at + 1])));
         at += 2;
         if (at < line.size()) {
-            if (!Blank(line[at]))
+            if (!IsBlank(line[at]))
                 return false;
             ++at;
         }

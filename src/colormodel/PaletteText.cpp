@@ -1,23 +1,12 @@
 #include "PaletteText.h"
 
 #include "PaletteLines.h"
+#include "TextForms.h"
 
 #include <algorithm>
 #include <cctype>
 
 namespace {
-
-bool Blank(char c) {
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
-}
-
-std::string_view Trim(std::string_view text) {
-    while (!text.empty() && Blank(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && Blank(text.back()))
-        text.remove_suffix(1);
-    return text;
-}
 
 // A label ahead of a line's content ("Palette::", "pal:"), passed over.
 std::string_view WithoutLabel(std::string_view line) {
@@ -30,9 +19,9 @@ std::string_view WithoutLabel(std::string_view line) {
     ++at;
     if (at < line.size() && line[at] == ':')
         ++at;
-    if (at < line.size() && !Blank(line[at]))
+    if (at < line.size() && !IsBlank(line[at]))
         return line;
-    return Trim(line.substr(at));
+    return TrimBlanks(line.substr(at));
 }
 
 // The line without its comments; `inBlock` carries a /* comment over lines.
@@ -86,7 +75,7 @@ std::string FormatPalette(ColorForm form, std::span<const std::uint16_t> words) 
 
 PaletteText ParsePaletteText(std::string_view text) {
     PaletteText result;
-    const std::string_view whole = Trim(text);
+    const std::string_view whole = TrimBlanks(text);
     if (whole.starts_with("JASC-PAL") || whole.starts_with("GIMP Palette")) {
         const PaletteRead read = ReadPalette(whole, "");
         if (!read.error.empty()) {
@@ -113,7 +102,7 @@ PaletteText ParsePaletteText(std::string_view text) {
             end = text.size();
         ++number;
         const std::string uncommented = WithoutComments(text.substr(begin, end - begin), inBlock);
-        const std::string_view line = WithoutLabel(Trim(uncommented));
+        const std::string_view line = WithoutLabel(TrimBlanks(uncommented));
         begin = end + 1;
         if (line.empty())
             continue;

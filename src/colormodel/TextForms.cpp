@@ -25,6 +25,15 @@ std::string Hex(std::uint32_t value, int minDigits) {
     return std::string(out, buffer + sizeof buffer);
 }
 
+} // namespace
+
+void AppendHex(std::string& out, unsigned value, int digits) {
+    for (int shift = 4 * (digits - 1); shift >= 0; shift -= 4)
+        out += kHexDigits[(value >> shift) & 0xF];
+}
+
+namespace {
+
 std::optional<std::int32_t> ParseHex(std::string_view digits) {
     if (digits.empty())
         return std::nullopt;

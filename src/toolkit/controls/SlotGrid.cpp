@@ -106,7 +106,6 @@ SlotRange SlotGrid::Selection() const {
 
 void SlotGrid::Select(int slot, std::optional<SlotRange> range) {
     slot = std::clamp(slot, 0, Count() - 1);
-    const bool moved = slot != current_;
     if (range) {
         const int first = std::clamp(static_cast<int>(range->first), 0, Count() - 1);
         const int last = std::clamp(static_cast<int>(range->last), 0, Count() - 1);
@@ -114,6 +113,11 @@ void SlotGrid::Select(int slot, std::optional<SlotRange> range) {
     } else {
         anchor_ = slot;
     }
+    Place(slot);
+}
+
+void SlotGrid::Place(int slot) {
+    const bool moved = slot != current_;
     current_ = slot;
     update();
     if (moved) {
@@ -310,13 +314,7 @@ void SlotGrid::MoveCurrent(int slot, bool extend) {
     slot = std::clamp(slot, 0, Count() - 1);
     if (!extend)
         anchor_ = slot;
-    const bool moved = slot != current_;
-    current_ = slot;
-    update();
-    if (moved) {
-        TellFocus();
-        emit CurrentChanged(current_);
-    }
+    Place(slot);
 }
 
 void SlotGrid::keyPressEvent(QKeyEvent* event) {

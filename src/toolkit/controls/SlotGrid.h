@@ -103,6 +103,8 @@ private:
     int SlotAt(const QMouseEvent& event) const;
     int SlotAtDrop(QPointF position) const;
     void MoveCurrent(int slot, bool extend);
+    // The current slot, told where it moved.
+    void Place(int slot);
     void SetHovered(int slot);
     void StartDrag();
     void TellFocus();
