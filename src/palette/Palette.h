@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -46,6 +47,19 @@ struct Palette {
     // the word they read as (each value / 8), whatever the widening.
     std::vector<std::optional<Rgb8>> typed;
 
+    // A picture's pixels where the user had them follow their colors to other slots: for each
+    // index of `base` (the picture they were first read from), the slot its color is in now,
+    // and for each slot the index of `base` whose tRNS alpha it takes (-1: opaque). A save into
+    // the picture writes its pixels anew from `base`; without this, every pixel keeps its index.
+    struct Pixels {
+        std::shared_ptr<const std::string> base;
+        std::vector<int> slotOf;
+        std::vector<int> alphaOf;
+        // The highest slot a pixel shows.
+        int highest = -1;
+    };
+    std::optional<Pixels> pixels;
+
     // What was read, so that a write changes only what changed. Empty for a new palette.
     struct Source {
         const FileFormat* format = nullptr;
@@ -80,6 +94,8 @@ struct Palette {
             bool interlaced = false;
             // The highest palette index a pixel uses; -1 where the pixels hold colors instead.
             int highestIndex = -1;
+            // How many pixels use each index, 256 of them; empty where the pixels hold colors.
+            std::vector<std::uint32_t> uses;
             // Whether the picture has a palette of its own, which a save can replace.
             bool Indexed() const { return colorType == 3; }
         };

@@ -28,6 +28,32 @@ PaletteSlots SlotsOf(const Palette& palette) {
     return {palette.words, palette.names};
 }
 
+// A picture's rows handed on with each index read through a map.
+struct MappedRows {
+    png_decode::RowVisit visit;
+    void* context;
+    const std::vector<int>* slotOf;
+    std::vector<std::uint8_t> samples;
+};
+
+void MapRow(void* context, const png_decode::Row& row) {
+    MappedRows& mapped = *static_cast<MappedRows*>(context);
+    mapped.samples.resize(row.count);
+    for (std::uint32_t i = 0; i < row.count; ++i) {
+        const int to = (*mapped.slotOf)[row.samples[i]];
+        mapped.samples[i] = static_cast<std::uint8_t>(to < 0 ? row.samples[i] : to);
+    }
+    png_decode::Row again = row;
+    again.samples = mapped.samples.data();
+    mapped.visit(mapped.context, again);
+}
+
+int SquaredDistance(std::uint16_t a, std::uint16_t b) {
+    const Levels x = SplitWord(a & 0x7FFF), y = SplitWord(b & 0x7FFF);
+    const int r = x.red - y.red, g = x.green - y.green, bl = x.blue - y.blue;
+    return r * r + g * g + bl * bl;
+}
+
 } // namespace
 
 PaletteDocument::PaletteDocument() : history_(PaletteSlots{std::vector<std::uint16_t>(16, 0), {}}) {
@@ -77,6 +103,10 @@ void PaletteDocument::Replace(PaletteDocument&& other) {
     wideningChanged_ = other.wideningChanged_;
     recovered_ = other.recovered_;
     typed_ = std::move(other.typed_);
+    maps_ = std::move(other.maps_);
+    base_ = std::move(other.base_);
+    fileKey_ = other.fileKey_;
+    lastMap_ = std::max(lastMap_, other.lastMap_);
     Tell();
 }
 
@@ -97,7 +127,149 @@ void PaletteDocument::Tell() const {
 }
 
 void PaletteDocument::Edit(PaletteSlots next, std::string_view label, std::string_view fold) {
+    const std::size_t at = history_.Position();
     history_.Apply(std::move(next), label, fold);
+    // A new step forgets the steps it replaces, and how their pixels were.
+    if (history_.Position() > at)
+        std::erase_if(maps_, [at](const PixelMap& map) { return map.at > at; });
+    Tell();
+}
+
+const PaletteDocument::PixelMap* PaletteDocument::CurrentMap() const {
+    const PixelMap* found = nullptr;
+    for (const PixelMap& map : maps_)
+        if (map.at <= history_.Position())
+            found = &map;
+    return found;
+}
+
+PaletteDocument::PixelMap PaletteDocument::MapNow() const {
+    if (const PixelMap* map = CurrentMap())
+        return *map;
+    PixelMap identity;
+    identity.slotOf.resize(256);
+    identity.alphaOf.resize(256);
+    for (int i = 0; i < 256; ++i)
+        identity.slotOf[static_cast<std::size_t>(i)] =
+            identity.alphaOf[static_cast<std::size_t>(i)] = i;
+    return identity;
+}
+
+const Palette::Source& PaletteDocument::PixelSource() const {
+    return base_ ? *base_ : palette_.source;
+}
+
+std::uint64_t PaletteDocument::PixelsKey() const {
+    const PixelMap* map = CurrentMap();
+    return map ? map->key : 0;
+}
+
+std::vector<int> PaletteDocument::SourceAlphas() const {
+    if (!base_)
+        return palette_.source.alphas;
+    const std::vector<int>& alphas = base_->alphas;
+    const PixelMap map = MapNow();
+    std::vector<int> shown(Slots().size(), -1);
+    for (std::size_t slot = 0; slot < shown.size() && slot < map.alphaOf.size(); ++slot) {
+        const int from = map.alphaOf[slot];
+        if (from >= 0 && static_cast<std::size_t>(from) < alphas.size())
+            shown[slot] = alphas[static_cast<std::size_t>(from)];
+    }
+    return shown;
+}
+
+std::vector<std::uint64_t> PaletteDocument::Uses() const {
+    const Palette::Source& source = PixelSource();
+    if (!source.picture || !source.picture->Indexed() || source.picture->uses.size() < 256)
+        return {};
+    const PixelMap map = MapNow();
+    std::vector<std::uint64_t> uses(Slots().size(), 0);
+    for (std::size_t i = 0; i < 256; ++i) {
+        const int slot = map.slotOf[i];
+        if (slot >= 0 && static_cast<std::size_t>(slot) < uses.size())
+            uses[static_cast<std::size_t>(slot)] += source.picture->uses[i];
+    }
+    return uses;
+}
+
+bool PaletteDocument::MovesPixels(const std::vector<int>& places) const {
+    const Palette::Source& source = PixelSource();
+    if (!source.picture || !source.picture->Indexed() || source.picture->uses.size() < 256)
+        return false;
+    const PixelMap map = MapNow();
+    for (std::size_t i = 0; i < 256; ++i) {
+        const int slot = map.slotOf[i];
+        if (source.picture->uses[i] > 0 && slot >= 0 &&
+            static_cast<std::size_t>(slot) < places.size() &&
+            places[static_cast<std::size_t>(slot)] != slot)
+            return true;
+    }
+    return false;
+}
+
+void PaletteDocument::EditMoving(PaletteSlots next, const std::vector<int>& places, bool follow,
+                                 std::string_view label) {
+    if (!follow || !MovesPixels(places)) {
+        Edit(std::move(next), label);
+        return;
+    }
+    const PixelMap from = MapNow();
+    const std::vector<int>& alphas = PixelSource().alphas;
+    PixelMap to;
+    to.alphaOf.assign(next.size(), -1);
+    for (std::size_t slot = 0; slot < places.size(); ++slot) {
+        const int place = places[slot];
+        if (place >= 0 && static_cast<std::size_t>(place) < next.size())
+            to.alphaOf[static_cast<std::size_t>(place)] =
+                slot < from.alphaOf.size() ? from.alphaOf[slot] : -1;
+    }
+    // Index 0 and the fully transparent indices are the picture's background: a pixel of a
+    // removed slot stays background, or stays drawn, whichever color is nearest.
+    const auto clear = [&alphas](std::size_t slot, int alphaFrom) {
+        return slot == 0 ||
+               (alphaFrom >= 0 && static_cast<std::size_t>(alphaFrom) < alphas.size() &&
+                alphas[static_cast<std::size_t>(alphaFrom)] == 0);
+    };
+    const std::vector<std::uint16_t>& words = Slots().words;
+    to.slotOf.resize(256);
+    for (std::size_t i = 0; i < 256; ++i) {
+        const int slot = from.slotOf[i];
+        if (slot < 0 || static_cast<std::size_t>(slot) >= places.size()) {
+            to.slotOf[i] = slot;
+            continue;
+        }
+        const auto s = static_cast<std::size_t>(slot);
+        if (places[s] >= 0) {
+            to.slotOf[i] = places[s];
+            continue;
+        }
+        const bool wantClear = clear(s, s < from.alphaOf.size() ? from.alphaOf[s] : -1);
+        long best = -1;
+        int nearest = 0;
+        for (std::size_t j = 0; j < next.size(); ++j) {
+            const long score = (clear(j, to.alphaOf[j]) != wantClear ? 1L << 20 : 0) +
+                               SquaredDistance(words[s], next.words[j]);
+            if (best < 0 || score < best) {
+                best = score;
+                nearest = static_cast<int>(j);
+            }
+        }
+        to.slotOf[i] = nearest;
+    }
+    const std::size_t at = history_.Position();
+    // A step of its own, which no later edit folds into.
+    history_.EndFold();
+    history_.Apply(std::move(next), label);
+    if (history_.Position() == at) {
+        Tell();
+        return;
+    }
+    std::erase_if(maps_, [at](const PixelMap& map) { return map.at > at; });
+    if (!base_)
+        base_ = std::make_shared<const Palette::Source>(palette_.source);
+    to.at = history_.Position();
+    to.key = ++lastMap_;
+    maps_.push_back(std::move(to));
     Tell();
 }
 
@@ -158,6 +330,21 @@ PaletteDocument::Plan PaletteDocument::PlanSave(const std::string& path,
     if (options.widening)
         out.widening = *options.widening;
     out.typed = typed_;
+    // The file's pixels are written anew only where they are not yet as the slots have them.
+    plan.pixelsKey = fileKey_;
+    if (base_ && PixelsKey() != fileKey_) {
+        const PixelMap map = MapNow();
+        Palette::Pixels pixels;
+        pixels.base = std::shared_ptr<const std::string>(base_, &base_->bytes);
+        pixels.slotOf = map.slotOf;
+        pixels.alphaOf = map.alphaOf;
+        const std::vector<std::uint32_t>& uses = base_->picture->uses;
+        for (std::size_t i = 0; i < uses.size() && i < pixels.slotOf.size(); ++i)
+            if (uses[i] > 0)
+                pixels.highest = std::max(pixels.highest, pixels.slotOf[i]);
+        out.pixels = std::move(pixels);
+        plan.pixelsKey = PixelsKey();
+    }
     if (!plan.sameFile) {
         // A new name asks for its own format. The same format keeps the layout of what was
         // read (its line ends, its comments, a trailer); WritePalette drops it for another.
@@ -190,9 +377,14 @@ PaletteDocument::Plan PaletteDocument::PlanSave(const std::string& path,
             }
             Palette& into = picture.palettes.front();
             out.source = std::move(into.source);
+            // Another picture's pixels are its own.
+            out.pixels.reset();
+            plan.pixelsKey = 0;
             out.widening = options.widening ? *options.widening : into.widening;
         }
     }
+    plan.ownPicture = out.format == png && out.source.bytes == palette_.source.bytes &&
+                      palette_.source.picture && palette_.source.picture->Indexed();
     if (std::string why = CheckWrite(out, &plan.losses); !why.empty()) {
         plan.error = std::move(why);
         plan.targetRefuses = true;
@@ -222,7 +414,12 @@ PaletteDocument::Plan PaletteDocument::PlanSave(const std::string& path,
 std::string PaletteDocument::DecodePicture(png_decode::RowVisit visit, void* context) const {
     if (!palette_.source.picture)
         return "holds no picture";
-    return png_decode::Decode(palette_.source.bytes, visit, context);
+    const PixelMap* map = CurrentMap();
+    if (!base_ || (!map && fileKey_ == 0))
+        return png_decode::Decode(palette_.source.bytes, visit, context);
+    const PixelMap now = MapNow();
+    MappedRows mapped{visit, context, &now.slotOf, {}};
+    return png_decode::Decode(base_->bytes, MapRow, &mapped);
 }
 
 bool PaletteDocument::ChangedOnDisk() const {
@@ -259,6 +456,14 @@ std::string PaletteDocument::Save(const Plan& plan, std::string* inPlace) {
     wideningChanged_ = false;
     recovered_ = false;
     history_.MarkSaved();
+    if (plan.ownPicture) {
+        fileKey_ = plan.pixelsKey;
+    } else {
+        // Another file now: its pixels, if any, are as it holds them.
+        maps_.clear();
+        base_.reset();
+        fileKey_ = 0;
+    }
     Tell();
     return {};
 }
@@ -280,7 +485,14 @@ PaletteDocument::OnDisk PaletteDocument::Reread() const {
 }
 
 PaletteDocument::Kept PaletteDocument::Keep() const {
-    return {path_, disk_, palette_, half_, whole_};
+    Kept kept{path_, disk_, palette_, half_, whole_};
+    // Pixels that followed their colors are work as much as the slots are.
+    if (base_ && PixelsKey() != fileKey_) {
+        const PixelMap map = MapNow();
+        kept.palette.pixels = Palette::Pixels{
+            std::shared_ptr<const std::string>(base_, &base_->bytes), map.slotOf, map.alphaOf, -1};
+    }
+    return kept;
 }
 
 PaletteDocument PaletteDocument::Recovered(Kept kept, PaletteSlots slots) {
@@ -290,6 +502,21 @@ PaletteDocument PaletteDocument::Recovered(Kept kept, PaletteSlots slots) {
     document.half_ = kept.half;
     document.whole_ = kept.whole;
     document.recovered_ = true;
+    if (const std::optional<Palette::Pixels> pixels = std::exchange(document.palette_.pixels, {});
+        pixels && pixels->base) {
+        const FileFormat* png = FormatNamed("png");
+        PaletteRead base = ReadPaletteAs(*pixels->base, *png);
+        if (base.error.empty() && base.palettes.front().source.picture) {
+            document.base_ =
+                std::make_shared<const Palette::Source>(std::move(base.palettes.front().source));
+            PixelMap map;
+            map.key = ++document.lastMap_;
+            map.slotOf = pixels->slotOf;
+            map.alphaOf = pixels->alphaOf;
+            map.slotOf.resize(256, -1);
+            document.maps_.push_back(std::move(map));
+        }
+    }
     return document;
 }
 

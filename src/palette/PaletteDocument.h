@@ -9,6 +9,7 @@
 #include "formats/PngDecode.h"
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -86,8 +87,23 @@ public:
     // The picture's pixels, row by row as png_decode gives them (an index a pixel where it has a
     // palette), from the file as read or last saved; empty once every row came, else why not.
     std::string DecodePicture(png_decode::RowVisit visit, void* context) const;
-    // The alpha each slot had as the file gave it (-1 where none): a picture's tRNS, by index.
-    const std::vector<int>& SourceAlphas() const { return palette_.source.alphas; }
+    // The alpha each slot is shown with (-1 where none): a picture's tRNS, by index, or as the
+    // colors took their alphas along.
+    std::vector<int> SourceAlphas() const;
+
+    // How many of the picture's pixels show each slot now; empty without an indexed picture.
+    std::vector<std::uint64_t> Uses() const;
+    // Whether an edit whose slots went to `places` (as palette_edit::Places gives them) moves or
+    // removes a color some pixel shows: only then do the pixels have a choice to make.
+    bool MovesPixels(const std::vector<int>& places) const;
+    // An edit that moves, adds or removes slots, one step. With `follow` the picture's pixels go
+    // with their colors, a removed slot's to the nearest color left, so that the picture looks
+    // the same and its next save writes the pixels anew; without it each keeps its index.
+    void EditMoving(PaletteSlots next, const std::vector<int>& places, bool follow,
+                    std::string_view label);
+    // Changes whenever the indices the picture's pixels are read with do (by an edit, its undo
+    // or a file read anew); 0 while every pixel has its index as in the file.
+    std::uint64_t PixelsKey() const;
     // Whether a save may write the palette back into the document's own file. A picture
     // without a palette of its own cannot take one: its Save must ask for a palette file to
     // save to instead, as a plan for its own file says with `needsPaletteFile`.
@@ -120,6 +136,10 @@ public:
         bool needsPaletteFile = false;
         // `bytes` as they read back, checked before the save and then the document's palette.
         std::vector<Palette> readBack;
+        // The map the picture's pixels are written with, as PixelsKey names it.
+        std::uint64_t pixelsKey = 0;
+        // The file saved is the document's own picture (where it was, or under a new name).
+        bool ownPicture = false;
     };
     Plan PlanSave(const std::string& path, const SaveOptions& options) const;
     Plan PlanSave(const std::string& path) const { return PlanSave(path, SaveOptions()); }
@@ -175,6 +195,24 @@ private:
     // What EditTyped was given, a slot each (nothing where none was typed), until a save
     // writes the values into the file's own.
     std::vector<std::optional<Rgb8>> typed_;
+    // Pixels that follow their colors: the slot each index of the picture first read shows, and
+    // the index whose alpha each slot takes, as of the step `at` of the history (and until the
+    // next entry). `base` is that picture, kept while any entry is.
+    struct PixelMap {
+        std::size_t at = 0;
+        std::uint64_t key = 0;
+        std::vector<int> slotOf;
+        std::vector<int> alphaOf;
+    };
+    const PixelMap* CurrentMap() const;
+    // The map an edit starts from: the current one, or every index its own.
+    PixelMap MapNow() const;
+    const Palette::Source& PixelSource() const;
+    std::vector<PixelMap> maps_;
+    std::shared_ptr<const Palette::Source> base_;
+    std::uint64_t lastMap_ = 0;
+    // The map the file's pixels were written with (0: they are the base's as read).
+    std::uint64_t fileKey_ = 0;
     std::vector<std::pair<int, std::function<void()>>> listeners_;
     int lastListener_ = 0;
 };

@@ -167,19 +167,27 @@ PaletteSlots Adjust(PaletteSlots slots, SlotRange range, const Adjustment& adjus
 }
 
 PaletteSlots Sort(PaletteSlots slots, SlotRange range, SortKey key, bool descending) {
+    std::vector<std::int64_t> keys(slots.size());
+    for (std::size_t slot = 0; slot < slots.size(); ++slot)
+        keys[slot] = static_cast<std::int64_t>(SortValue(key, SplitWord(slots.words[slot])));
+    return SortByKeys(std::move(slots), range, keys, descending);
+}
+
+PaletteSlots SortByKeys(PaletteSlots slots, SlotRange range, std::span<const std::int64_t> keys,
+                        bool descending) {
     Fit(slots);
     if (slots.size() == 0)
         return slots;
     range = Clamped(slots, range);
     struct Keyed {
-        int key;
+        std::int64_t key;
         std::uint16_t word;
         std::string name;
     };
     std::vector<Keyed> keyed;
     for (std::size_t slot = range.first; slot <= range.last; ++slot)
-        keyed.push_back({SortValue(key, SplitWord(slots.words[slot])), slots.words[slot],
-                         std::move(slots.names[slot])});
+        keyed.push_back(
+            {slot < keys.size() ? keys[slot] : 0, slots.words[slot], std::move(slots.names[slot])});
     // Stable both ways: a descending sort is not the ascending one reversed, which would turn
     // the slots of equal keys round too.
     std::stable_sort(keyed.begin(), keyed.end(), [descending](const Keyed& a, const Keyed& b) {
@@ -244,6 +252,29 @@ Comparison Compare(const PaletteSlots& slots, const PaletteSlots& other) {
         comparison.mostLevels = std::max(comparison.mostLevels, distance);
     }
     return comparison;
+}
+
+PaletteSlots Tagged(PaletteSlots slots) {
+    slots.names.resize(slots.size());
+    // A leading '#' keeps a tag apart from the empty name every new slot comes with.
+    for (std::size_t i = 0; i < slots.size(); ++i)
+        slots.names[i] = '#' + std::to_string(i);
+    return slots;
+}
+
+std::vector<int> Places(std::size_t count, const PaletteSlots& tagged,
+                        std::optional<SlotRange> copies) {
+    std::vector<int> places(count, -1);
+    for (std::size_t at = 0; at < tagged.names.size(); ++at) {
+        const std::string& tag = tagged.names[at];
+        if (tag.size() < 2 || tag[0] != '#')
+            continue;
+        const std::size_t slot = std::stoul(tag.substr(1));
+        const bool copy = copies && at >= copies->first && at <= copies->last;
+        if (slot < count && (!copy || places[slot] < 0))
+            places[slot] = static_cast<int>(at);
+    }
+    return places;
 }
 
 } // namespace palette_edit

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -64,6 +65,9 @@ PaletteSlots Adjust(PaletteSlots palette, SlotRange range, const Adjustment& adj
 // The range in the order of the key, ascending (or descending), slots of equal keys in the
 // order they had; each slot takes its name along.
 PaletteSlots Sort(PaletteSlots palette, SlotRange range, SortKey key, bool descending);
+// The same by a key of the caller's, one for each slot of the palette (a slot past them keys 0).
+PaletteSlots SortByKeys(PaletteSlots palette, SlotRange range, std::span<const std::int64_t> keys,
+                        bool descending);
 // The slots of the range whose word an earlier slot of the range holds, in order. A row's slot
 // 0 is neither one nor the earlier slot: every sub-palette has its transparent color, and the
 // same one in all of them says nothing.
@@ -80,5 +84,13 @@ struct Comparison {
 Comparison Compare(const PaletteSlots& palette, const PaletteSlots& other);
 // The largest of the three levels' differences between two words.
 int LevelDistance(std::uint16_t a, std::uint16_t b);
+
+// Where each slot went in an edit that moves, adds or removes slots: the edit is made again on
+// `Tagged(slots)`, whose names say each slot's index (the words stay, so that an edit that reads
+// them does the same), and `Places` reads the result back: a slot's index after the edit, or -1
+// where it is gone. A slot found twice was copied; the one outside `copies` is the slot itself.
+PaletteSlots Tagged(PaletteSlots palette);
+std::vector<int> Places(std::size_t count, const PaletteSlots& tagged,
+                        std::optional<SlotRange> copies = std::nullopt);
 
 } // namespace palette_edit

@@ -32,6 +32,8 @@ public:
     bool Undo();
     bool Redo();
     std::size_t StepCount() const { return steps_.size(); }
+    // How many steps are applied: the current slots are those after this many.
+    std::size_t Position() const { return at_; }
 
     // The slots as last saved (or read), and whether the current ones differ.
     void MarkSaved();

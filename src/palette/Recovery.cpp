@@ -12,9 +12,11 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <memory>
 #include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <tuple>
 #include <unistd.h>
 
 namespace {
@@ -198,6 +200,15 @@ std::string RecoveryBytes(const PaletteDocument& document) {
     Line(out, "names", std::to_string(slots.names.size()));
     for (const std::string& name : slots.names)
         Blob(out, "name", name);
+    if (const auto& pixels = palette.pixels) {
+        Blob(out, "pixels", *pixels->base);
+        Line(out, "pixel-slots", std::to_string(pixels->slotOf.size()));
+        for (const int slot : pixels->slotOf)
+            Line(out, "slot", std::to_string(slot + 1));
+        Line(out, "pixel-alphas", std::to_string(pixels->alphaOf.size()));
+        for (const int from : pixels->alphaOf)
+            Line(out, "alpha", std::to_string(from + 1));
+    }
     out.append("end\n");
     return out;
 }
@@ -237,6 +248,26 @@ RecoveryRead ReadRecovery(std::string_view bytes) {
         if (!name)
             return Refused(corrupt);
         slots.names.emplace_back(*name);
+    }
+    // Pixels that followed their colors, where they did: each number one past the slot or index,
+    // so that none is negative.
+    if (const auto base = fields.Bytes("pixels")) {
+        Palette::Pixels pixels;
+        pixels.base = std::make_shared<const std::string>(*base);
+        for (const auto& [key, item, most, into] :
+             {std::tuple{"pixel-slots", "slot", std::size_t{256}, &pixels.slotOf},
+              std::tuple{"pixel-alphas", "alpha", kMaxPaletteSlots, &pixels.alphaOf}}) {
+            const auto n = fields.Number(key, most);
+            if (!n)
+                return Refused(corrupt);
+            for (std::size_t i = 0; i < *n; ++i) {
+                const auto value = fields.Number(item, 256);
+                if (!value)
+                    return Refused(corrupt);
+                into->push_back(static_cast<int>(*value) - 1);
+            }
+        }
+        kept.palette.pixels = std::move(pixels);
     }
     if (!path || !format || !widening || !title || !half || !whole || !disk || !sourceFormat ||
         !sourceWidening || !source || !fields.End())

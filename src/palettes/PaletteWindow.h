@@ -16,6 +16,7 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -130,6 +131,11 @@ private:
     // colors follows from here.
     void ShowColors(const std::vector<std::uint16_t>& words);
     void Edit(PaletteSlots next, const QString& label, const std::string& fold = {});
+    // An edit that moves, adds or removes slots, `edit` of the slots as they are. Where pixels
+    // of the palette's picture show a color it moves, the user says whether they follow it;
+    // false where the user took the edit back instead. `copies` are the slots it copied.
+    bool EditMoving(const std::function<PaletteSlots(PaletteSlots)>& edit, const QString& label,
+                    std::optional<SlotRange> copies = std::nullopt);
     void UpdateCommands();
     void UpdateCaption();
     void UpdateInfo();
@@ -154,6 +160,9 @@ private:
     void SelectAll();
     void Adjust();
     void Sort(SortKey key);
+    void SortByUse();
+    void SortBy(const std::vector<std::int64_t>& keys, const QString& name);
+    void SelectUnused();
     void SelectDuplicates();
     void MergeDuplicates();
     void UpdateMarks();
@@ -180,7 +189,7 @@ private:
     SlotGrid* grid_;
     SlotEditor* editor_ = nullptr;
     // What the grid's marks point out.
-    enum class Marks { None, Duplicates, Comparison };
+    enum class Marks { None, Duplicates, Unused, Comparison };
     Marks marks_ = Marks::None;
     QPointer<PaletteWindow> compared_;
     int comparedListener_ = 0;
@@ -193,7 +202,11 @@ private:
     // What the picture shown is: the document's own (its file and shape, to tell a new one), or
     // one the user chose, which no change of the document replaces.
     bool pictureChosen_ = false;
-    std::optional<std::tuple<std::string, std::uint32_t, std::uint32_t, int, int>> pictureOf_;
+    // The user's answer for every edit that moves a color the pixels show, once told to ask
+    // no more for this window.
+    std::optional<bool> pixelsFollow_;
+    std::optional<std::tuple<std::string, std::uint32_t, std::uint32_t, int, int, std::uint64_t>>
+        pictureOf_;
     std::optional<QPoint> pictureHovered_;
     std::vector<QAction*> screens_;
     Announcer* announcer_;

@@ -97,7 +97,9 @@ void PaletteWindow::PasteText(const QString& text, int at, const QString& what) 
 
 void PaletteWindow::Delete() {
     const SlotRange range = grid_->Selection();
-    Edit(palette_edit::Remove(Slots(), range), QStringLiteral("Delete ") + SlotsName(range));
+    if (!EditMoving([range](PaletteSlots s) { return palette_edit::Remove(std::move(s), range); },
+                    QStringLiteral("Delete ") + SlotsName(range)))
+        return;
     grid_->Select(static_cast<int>(range.first));
     Say(QStringLiteral("Deleted %1; %2 slots").arg(SlotsName(range)).arg(grid_->Count()));
 }
@@ -111,7 +113,10 @@ void PaletteWindow::InsertSlot() {
         ShowErrorBox(kFull);
         return;
     }
-    Edit(palette_edit::Insert(Slots(), at, word), QStringLiteral("Insert slot %1").arg(at));
+    if (!EditMoving(
+            [at, &word](PaletteSlots s) { return palette_edit::Insert(std::move(s), at, word); },
+            QStringLiteral("Insert slot %1").arg(at)))
+        return;
     grid_->Select(static_cast<int>(at));
     Say(QStringLiteral("Inserted slot %1").arg(at));
 }
@@ -119,12 +124,15 @@ void PaletteWindow::InsertSlot() {
 void PaletteWindow::Duplicate() {
     const SlotRange range = grid_->Selection();
     SlotRange placed;
-    PaletteSlots next = palette_edit::Move(Slots(), range, range.last + 1, true, &placed);
-    if (next.size() == Slots().size()) {
+    const auto duplicate = [range, &placed](PaletteSlots s) {
+        return palette_edit::Move(std::move(s), range, range.last + 1, true, &placed);
+    };
+    if (duplicate(Slots()).size() == Slots().size()) {
         ShowErrorBox(kFull);
         return;
     }
-    Edit(std::move(next), QStringLiteral("Duplicate ") + SlotsName(range));
+    if (!EditMoving(duplicate, QStringLiteral("Duplicate ") + SlotsName(range), placed))
+        return;
     grid_->Select(static_cast<int>(placed.first), placed);
     Say(QStringLiteral("Duplicated %1 as %2").arg(SlotsName(range), SlotsName(placed)));
 }
@@ -147,8 +155,12 @@ void PaletteWindow::SetCount() {
                                            static_cast<int>(kMaxPaletteSlots), 1, &ok);
     if (!ok || count == grid_->Count())
         return;
-    Edit(palette_edit::Resize(Slots(), static_cast<std::size_t>(count)),
-         QStringLiteral("Set %1 slots").arg(count));
+    if (!EditMoving(
+            [count](PaletteSlots s) {
+                return palette_edit::Resize(std::move(s), static_cast<std::size_t>(count));
+            },
+            QStringLiteral("Set %1 slots").arg(count)))
+        return;
     Say(QStringLiteral("%1 slots").arg(count));
 }
 
@@ -176,12 +188,15 @@ void PaletteWindow::TakeDrop(int slot, const PeerData& dropped) {
 
 void PaletteWindow::Move(SlotRange range, int to, bool copy) {
     SlotRange placed;
-    PaletteSlots next =
-        palette_edit::Move(Slots(), range, static_cast<std::size_t>(to), copy, &placed);
-    if (next == Slots())
+    const auto move = [range, to, copy, &placed](PaletteSlots s) {
+        return palette_edit::Move(std::move(s), range, static_cast<std::size_t>(to), copy, &placed);
+    };
+    if (move(Slots()) == Slots())
         return;
-    Edit(std::move(next),
-         (copy ? QStringLiteral("Copy ") : QStringLiteral("Move ")) + SlotsName(range));
+    if (!EditMoving(move,
+                    (copy ? QStringLiteral("Copy ") : QStringLiteral("Move ")) + SlotsName(range),
+                    copy ? std::optional<SlotRange>(placed) : std::nullopt))
+        return;
     grid_->Select(static_cast<int>(placed.first), placed);
     Say(QStringLiteral("%1 %2 to %3")
             .arg(copy ? QStringLiteral("Copied") : QStringLiteral("Moved"), SlotsName(range),

@@ -120,6 +120,7 @@ void PaletteWindow::BuildEditMenu(QMenu& edit) {
     for (const auto& [key, text] : keys)
         AddCommand(*sort, kSortNames[static_cast<int>(key)], QString::fromLatin1(text), {},
                    [this, k = key] { Sort(k); });
+    AddCommand(*sort, "sortUse", QStringLiteral("&Use"), {}, [this] { SortByUse(); });
     sort->addSeparator();
     // For the keyboard, where Shift on an item is no easy chord; Shift still turns it round.
     descending_ = AddCommand(*sort, "sortDescending", QStringLiteral("&Descending"), {}, [] {});

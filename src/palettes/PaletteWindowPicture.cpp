@@ -2,6 +2,7 @@
 // beside the slots with the palette as it is now, and the screen the colors are drawn as.
 #include "PaletteWindow.h"
 
+#include "palette/PaletteEdits.h"
 #include "palette/formats/PngDecode.h"
 #include "toolkit/controls/ErrorBox.h"
 #include "toolkit/controls/PictureView.h"
@@ -12,11 +13,14 @@
 
 #include <QAction>
 #include <QActionGroup>
+#include <QCheckBox>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QTimer>
 
@@ -189,13 +193,54 @@ void PaletteWindow::UpdatePicture() {
         return;
     }
     const auto key = std::make_tuple(document_.Path(), shape->width, shape->height, shape->bitDepth,
-                                     shape->highestIndex);
+                                     shape->highestIndex, document_.PixelsKey());
     if (pictureOf_ == key)
         return;
     pictureOf_ = key;
     // A picture the document reads but the view cannot hold leaves the slots as they are.
     if (!TakePicture(document_).isEmpty())
         HidePicture();
+}
+
+bool PaletteWindow::EditMoving(const std::function<PaletteSlots(PaletteSlots)>& edit,
+                               const QString& label, std::optional<SlotRange> copies) {
+    PaletteSlots next = edit(Slots());
+    std::vector<int> places;
+    bool follow = false;
+    if (!document_.Uses().empty()) {
+        places = palette_edit::Places(Slots().size(), edit(palette_edit::Tagged(Slots())), copies);
+        if (document_.MovesPixels(places)) {
+            if (pixelsFollow_) {
+                follow = *pixelsFollow_;
+            } else {
+                QMessageBox box(QMessageBox::Question, QStringLiteral("Korvena"),
+                                QStringLiteral("Pixels of the picture show colors that this "
+                                               "moves. Should the pixels follow their colors?"),
+                                QMessageBox::NoButton, this);
+                box.setInformativeText(QStringLiteral(
+                    "Following, the picture looks as it did (the pixels of a removed slot take "
+                    "the nearest color left), and its pixel data is written anew when it is "
+                    "saved. Keeping their indices, the pixels show the colors that come to "
+                    "their slots."));
+                QPushButton* follows =
+                    box.addButton(QStringLiteral("Pixels &follow"), QMessageBox::AcceptRole);
+                QPushButton* keeps =
+                    box.addButton(QStringLiteral("&Keep indices"), QMessageBox::AcceptRole);
+                box.addButton(QMessageBox::Cancel);
+                box.setDefaultButton(follows);
+                auto* always = new QCheckBox(QStringLiteral("&Ask no more for this window"));
+                box.setCheckBox(always);
+                box.exec();
+                if (box.clickedButton() != follows && box.clickedButton() != keeps)
+                    return false;
+                follow = box.clickedButton() == follows;
+                if (always->isChecked())
+                    pixelsFollow_ = follow;
+            }
+        }
+    }
+    document_.EditMoving(std::move(next), places, follow, label.toStdString());
+    return true;
 }
 
 void PaletteWindow::PictureActivated(int index) {
@@ -251,9 +296,15 @@ void PaletteWindow::ChoosePicture() {
 
 void PaletteWindow::UpdatePictureCommands() {
     const bool shown = Picture() != nullptr;
-    for (const char* name : {"zoomIn", "zoomOut", "noPicture"})
+    for (const char* name : {"zoomIn", "zoomOut", "noPicture", "sortUse", "unused"})
         if (QAction* action = Command(name); action && action->isEnabled() != shown)
             action->setEnabled(shown);
+    // No picture, no unused slots to mark.
+    if (!shown && marks_ == Marks::Unused) {
+        marks_ = Marks::None;
+        Command("unused")->setChecked(false);
+        UpdateMarks();
+    }
 }
 
 void PaletteWindow::BuildPictureMenu(QMenu& view) {

@@ -7,6 +7,7 @@
 #include "PaletteWindowOwner.h"
 #include "SlotEditor.h"
 #include "toolkit/controls/ErrorBox.h"
+#include "toolkit/controls/PictureView.h"
 #include "toolkit/controls/SlotGrid.h"
 #include "toolkit/controls/StatusLine.h"
 
@@ -102,6 +103,9 @@ void PaletteWindow::BuildSelectMenu(QMenu& select) {
     QAction* duplicates = AddCommand(select, "duplicates", QStringLiteral("&Duplicates"), {},
                                      [this] { SelectDuplicates(); });
     duplicates->setCheckable(true);
+    QAction* unused =
+        AddCommand(select, "unused", QStringLiteral("&Unused"), {}, [this] { SelectUnused(); });
+    unused->setCheckable(true);
 }
 
 void PaletteWindow::BuildWindowMenu(QMenu& window) {
@@ -161,7 +165,26 @@ void PaletteWindow::Adjust() {
 
 void PaletteWindow::Sort(SortKey key) {
     static const char* const kNames[] = {"hue", "saturation", "brightness", "luminance", "word"};
-    const QString name = QString::fromLatin1(kNames[static_cast<int>(key)]);
+    std::vector<std::int64_t> keys(Slots().size());
+    for (std::size_t slot = 0; slot < keys.size(); ++slot)
+        keys[slot] = SortValue(key, SplitWord(Slots().words[slot]));
+    SortBy(keys, QString::fromLatin1(kNames[static_cast<int>(key)]));
+}
+
+void PaletteWindow::SortByUse() {
+    const PictureView* picture = Picture();
+    if (!picture) {
+        ShowErrorBox(QStringLiteral("Show a picture to sort the slots by how many of its pixels "
+                                    "use each."));
+        return;
+    }
+    std::vector<std::int64_t> keys(Slots().size());
+    for (std::size_t slot = 0; slot < keys.size(); ++slot)
+        keys[slot] = picture->UsedBy(static_cast<int>(slot));
+    SortBy(keys, QStringLiteral("use"));
+}
+
+void PaletteWindow::SortBy(const std::vector<std::int64_t>& keys, const QString& name) {
     const SlotRange range = grid_->Selection();
     if (range.count() < 2) {
         ShowErrorBox(QStringLiteral("Select two slots or more to sort them."));
@@ -170,14 +193,42 @@ void PaletteWindow::Sort(SortKey key) {
     // Shift held as the item is chosen turns the order the Descending item sets.
     const bool shift = QGuiApplication::keyboardModifiers() & Qt::ShiftModifier;
     const bool descending = descending_->isChecked() != shift;
-    PaletteSlots next = palette_edit::Sort(Slots(), range, key, descending);
+    const auto sort = [&](PaletteSlots s) {
+        return palette_edit::SortByKeys(std::move(s), range, keys, descending);
+    };
     const QString order = descending ? QStringLiteral("descending") : QStringLiteral("ascending");
-    if (next == Slots()) {
+    if (sort(Slots()) == Slots()) {
         Say(QStringLiteral("%1 are in %2 order of %3 already").arg(SlotsName(range), order, name));
         return;
     }
-    Edit(std::move(next), QStringLiteral("Sort ") + SlotsName(range));
+    if (!EditMoving(sort, QStringLiteral("Sort ") + SlotsName(range)))
+        return;
     Say(QStringLiteral("Sorted %1 by %2, %3").arg(SlotsName(range), name, order));
+}
+
+void PaletteWindow::SelectUnused() {
+    QAction* item = Command("unused");
+    const PictureView* picture = Picture();
+    if (!item->isChecked() || !picture) {
+        item->setChecked(false);
+        if (marks_ == Marks::Unused)
+            marks_ = Marks::None;
+        UpdateMarks();
+        Say(picture ? QStringLiteral("Unused slots no longer marked")
+                    : QStringLiteral("No picture is shown to tell the unused slots"));
+        return;
+    }
+    CompareWith(nullptr);
+    Command("duplicates")->setChecked(false);
+    item->setChecked(true);
+    marks_ = Marks::Unused;
+    UpdateMarks();
+    for (std::size_t slot = 0; slot < Slots().size(); ++slot)
+        if (picture->UsedBy(static_cast<int>(slot)) == 0) {
+            grid_->Select(static_cast<int>(slot));
+            break;
+        }
+    Say(comparison_->Text());
 }
 
 void PaletteWindow::SelectDuplicates() {
@@ -189,6 +240,8 @@ void PaletteWindow::SelectDuplicates() {
         return;
     }
     CompareWith(nullptr);
+    if (QAction* unused = Command("unused"))
+        unused->setChecked(false);
     item->setChecked(true);
     marks_ = Marks::Duplicates;
     UpdateMarks();
@@ -205,12 +258,16 @@ void PaletteWindow::SelectDuplicates() {
 void PaletteWindow::MergeDuplicates() {
     const SlotRange range = WholeUnlessSelected(*grid_);
     std::size_t removed = 0;
-    PaletteSlots next = palette_edit::MergeDuplicates(Slots(), range, &removed);
+    const auto merge = [range, &removed](PaletteSlots s) {
+        return palette_edit::MergeDuplicates(std::move(s), range, &removed);
+    };
+    merge(Slots());
     if (removed == 0) {
         Say(QStringLiteral("No duplicates in %1").arg(SlotsName(range)));
         return;
     }
-    Edit(std::move(next), QStringLiteral("Merge duplicates of ") + SlotsName(range));
+    if (!EditMoving(merge, QStringLiteral("Merge duplicates of ") + SlotsName(range)))
+        return;
     grid_->Select(static_cast<int>(std::min(range.first, Slots().size() - 1)));
     Say(QStringLiteral("Merged %1 duplicates; %2 slots").arg(removed).arg(grid_->Count()));
 }
@@ -278,6 +335,20 @@ void PaletteWindow::UpdateMarks() {
             : found.size() == 1
                 ? QStringLiteral("1 duplicate: slot %1").arg(found.front())
                 : QStringLiteral("%1 duplicates: slots %2").arg(found.size()).arg(SlotList(found));
+    } else if (marks_ == Marks::Unused) {
+        std::vector<std::size_t> found;
+        if (const PictureView* picture = Picture())
+            for (std::size_t slot = 0; slot < Slots().size(); ++slot)
+                if (picture->UsedBy(static_cast<int>(slot)) == 0)
+                    found.push_back(slot);
+        marked.resize(Slots().size());
+        for (const std::size_t slot : found)
+            marked[slot] = true;
+        said = found.empty()       ? QStringLiteral("Every slot is used by the picture")
+               : found.size() == 1 ? QStringLiteral("1 unused slot: slot %1").arg(found.front())
+                                   : QStringLiteral("%1 unused slots: slots %2")
+                                         .arg(found.size())
+                                         .arg(SlotList(found));
     } else if (marks_ == Marks::Comparison) {
         const palette_edit::Comparison c = palette_edit::Compare(Slots(), compared_->Slots());
         marked.resize(Slots().size());

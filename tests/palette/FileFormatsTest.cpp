@@ -1,6 +1,9 @@
 #include "palette/formats/FileFormats.h"
 
 #include "colormodel/Levels.h"
+#include "palette/formats/PngChunks.h"
+#include "palette/formats/PngDecode.h"
+#include "palette/formats/PngEncode.h"
 
 #include <gtest/gtest.h>
 
@@ -8,6 +11,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <random>
 
 namespace {
 
@@ -655,3 +659,47 @@ TEST(PaletteFiles, NamesOfFormatsAndWidenings) {
 }
 
 } // namespace
+
+namespace {
+
+void CollectIndices(void* context, const png_decode::Row& row) {
+    auto& [width, pixels] = *static_cast<std::pair<std::uint32_t, std::vector<int>>*>(context);
+    for (std::uint32_t i = 0; i < row.count; ++i)
+        pixels.at(static_cast<std::size_t>(row.y) * width + row.first + i * row.step) =
+            row.samples[i];
+}
+
+} // namespace
+
+// Pixel data written anew decodes to the very indices it was given, at every indexed depth,
+// interlaced or not, at sizes whose rows end inside a byte and whose passes are partly empty.
+TEST(PngEncode, PixelDataDecodesToTheIndicesItWasWrittenFrom) {
+    std::mt19937 random(7);
+    for (const int depth : {1, 2, 4, 8})
+        for (const bool interlaced : {false, true})
+            for (const auto& [width, height] :
+                 {std::pair{1u, 1u}, {3u, 5u}, {13u, 9u}, {64u, 33u}}) {
+                std::vector<std::uint8_t> indices(std::size_t{width} * height);
+                for (std::uint8_t& index : indices)
+                    index = static_cast<std::uint8_t>(random() % (1u << depth));
+                const std::string idat =
+                    png_encode::IndexedPixelData(width, height, depth, interlaced, indices);
+                ASSERT_FALSE(idat.empty());
+                std::string ihdr;
+                for (const std::uint32_t v : {width, height})
+                    for (int shift = 24; shift >= 0; shift -= 8)
+                        ihdr += static_cast<char>((v >> shift) & 0xFF);
+                ihdr += {static_cast<char>(depth), '\3', '\0', '\0',
+                         static_cast<char>(interlaced ? 1 : 0)};
+                const std::string file = std::string(png_chunks::kSignature) +
+                                         png_chunks::Make("IHDR", ihdr) +
+                                         png_chunks::Make("PLTE", std::string(3u << depth, '\0')) +
+                                         idat + png_chunks::Make("IEND", {});
+                std::pair<std::uint32_t, std::vector<int>> decoded{
+                    width, std::vector<int>(indices.size(), -1)};
+                ASSERT_EQ(png_decode::Decode(file, CollectIndices, &decoded), "");
+                EXPECT_TRUE(std::equal(indices.begin(), indices.end(), decoded.second.begin()))
+                    << depth << "-bit " << width << "x" << height
+                    << (interlaced ? " interlaced" : "");
+            }
+}

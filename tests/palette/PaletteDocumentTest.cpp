@@ -2,6 +2,7 @@
 #include "colormodel/Levels.h"
 #include "colormodel/PaletteRules.h"
 #include "palette/PaletteEdits.h"
+#include "palette/Recovery.h"
 #include "palette/formats/FileFormats.h"
 
 #include <gtest/gtest.h>
@@ -9,7 +10,9 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <numeric>
 #include <sstream>
 #include <stdlib.h>
 
@@ -441,4 +444,150 @@ TEST_F(PaletteDocumentTest, APictureSaysWhatItIsAndWhetherItTakesAPalette) {
     EXPECT_TRUE(into.targetRefuses);
     EXPECT_NE(footprint.Save(into), "");
     EXPECT_EQ(Read(other), fireBytes);
+}
+
+namespace {
+
+// What each pixel of a document's picture looks like: its slot's word, and the top bit where the
+// slot is transparent.
+std::vector<int> Look(const PaletteDocument& document) {
+    const auto& picture = *document.Picture();
+    Pixels pixels{picture.width, std::vector<int>(picture.width * picture.height, -1)};
+    EXPECT_EQ(document.DecodePicture(Collect, &pixels), "");
+    const std::vector<int> alphas = document.SourceAlphas();
+    std::vector<int> look;
+    for (const int index : pixels.index) {
+        const auto slot = static_cast<std::size_t>(index);
+        const bool clear = slot < alphas.size() && alphas[slot] == 0;
+        look.push_back(document.Slots().words.at(slot) | (clear ? 0x8000 : 0));
+    }
+    return look;
+}
+
+std::vector<int> Indices(const PaletteDocument& document) {
+    Pixels pixels{document.Picture()->width,
+                  std::vector<int>(document.Picture()->width * document.Picture()->height, -1)};
+    EXPECT_EQ(document.DecodePicture(Collect, &pixels), "");
+    return pixels.index;
+}
+
+std::vector<std::string> ChunkTypes(const std::string& bytes) {
+    std::vector<std::string> types;
+    for (std::size_t at = 8; at + 8 <= bytes.size();) {
+        const std::size_t size = static_cast<unsigned char>(bytes[at]) << 24 |
+                                 static_cast<unsigned char>(bytes[at + 1]) << 16 |
+                                 static_cast<unsigned char>(bytes[at + 2]) << 8 |
+                                 static_cast<unsigned char>(bytes[at + 3]);
+        types.push_back(bytes.substr(at + 4, 4));
+        at += 12 + size;
+    }
+    return types;
+}
+
+} // namespace
+
+// Pixels that follow their colors keep the picture as it looked through every edit that moves
+// them, its undo, a save (the pixel data written anew, the other chunks kept) and a recovery; a
+// removed slot's pixels take the nearest color left. Pixels that keep their indices show what
+// comes to their slots.
+TEST_F(PaletteDocumentTest, PixelsFollowTheirColorsThroughMovesUndoSavesAndRecovery) {
+    const fs::path shared = fs::path(KORVENA_SHARED_PALETTES) / "pictures";
+    if (!fs::is_directory(shared))
+        GTEST_SKIP() << "no real pictures at " << shared;
+    const std::string original = Read((shared / "abra-front-4bit.png").string());
+    const std::string sprite = Write("abra.png", original);
+    PaletteDocument document = OpenOne(sprite);
+    const PaletteSlots slots = document.Slots();
+    const std::vector<int> indices = Indices(document);
+    const std::vector<int> looked = Look(document);
+    const std::vector<std::uint64_t> uses = document.Uses();
+    ASSERT_EQ(uses.size(), 16u);
+    EXPECT_EQ(std::accumulate(uses.begin(), uses.end(), std::uint64_t{0}), 64u * 64u);
+
+    const auto places = [&](const std::function<PaletteSlots(PaletteSlots)>& edit) {
+        return palette_edit::Places(document.Slots().size(),
+                                    edit(palette_edit::Tagged(document.Slots())));
+    };
+    // The whole palette by word, the transparent color and all: the look stays, alpha and all.
+    const auto sort = [](PaletteSlots s) {
+        return palette_edit::Sort(std::move(s), {0, 15}, SortKey::Word, true);
+    };
+    const std::vector<int> sorted = places(sort);
+    ASSERT_TRUE(document.MovesPixels(sorted));
+    document.EditMoving(sort(document.Slots()), sorted, true, "Sort");
+    EXPECT_NE(document.Slots(), slots);
+    EXPECT_NE(document.PixelsKey(), 0u);
+    EXPECT_EQ(Look(document), looked);
+    EXPECT_NE(Indices(document), indices);
+
+    // The least used color that some pixel shows, removed: its pixels take the nearest one.
+    std::size_t least = 1;
+    for (std::size_t slot = 1; slot < 16; ++slot)
+        if (document.Uses()[slot] > 0 &&
+            (document.Uses()[least] == 0 || document.Uses()[slot] < document.Uses()[least]))
+            least = slot;
+    const std::uint16_t gone = document.Slots().words[least];
+    const auto remove = [least](PaletteSlots s) {
+        return palette_edit::Remove(std::move(s), {least, least});
+    };
+    document.EditMoving(remove(document.Slots()), places(remove), true, "Delete");
+    const std::vector<int> removed = Look(document);
+    int nearest = -1, moved = 0;
+    for (std::size_t i = 0; i < looked.size(); ++i) {
+        if (looked[i] != gone) {
+            EXPECT_EQ(removed[i], looked[i]) << "pixel " << i;
+            continue;
+        }
+        ++moved;
+        if (nearest < 0)
+            nearest = removed[i];
+        EXPECT_EQ(removed[i], nearest);
+    }
+    EXPECT_GT(moved, 0);
+    EXPECT_LE(palette_edit::LevelDistance(gone, static_cast<std::uint16_t>(nearest)), 8);
+
+    // Saved: the pixel data is new, the header and every chunk's place as they were; read anew,
+    // the picture looks as the document showed it.
+    const PaletteDocument::Plan plan = document.PlanSave(sprite);
+    ASSERT_EQ(plan.error, "");
+    EXPECT_TRUE(plan.ownPicture);
+    ASSERT_EQ(document.Save(plan), "");
+    const std::string saved = Read(sprite);
+    EXPECT_EQ(saved.substr(0, 33), original.substr(0, 33));
+    EXPECT_EQ(ChunkTypes(saved), ChunkTypes(original));
+    EXPECT_NE(saved, original);
+    EXPECT_EQ(Look(OpenOne(sprite)), removed);
+    EXPECT_EQ(Look(document), removed);
+
+    // Undone past the save, the pixels go back with their colors, and the file again holds the
+    // first picture's pixels and palette.
+    ASSERT_TRUE(document.Undo());
+    ASSERT_TRUE(document.Undo());
+    EXPECT_EQ(document.Slots(), slots);
+    EXPECT_EQ(Indices(document), indices);
+    ASSERT_EQ(document.Save(document.PlanSave(sprite)), "");
+    const PaletteDocument again = OpenOne(sprite);
+    EXPECT_EQ(again.Slots().words, slots.words);
+    EXPECT_EQ(Indices(again), indices);
+    EXPECT_EQ(Look(again), looked);
+
+    // Keeping their indices, the pixels show the colors that came to their slots.
+    const auto move = [](PaletteSlots s) {
+        return palette_edit::Move(std::move(s), {1, 1}, 16, false);
+    };
+    document.EditMoving(move(document.Slots()), places(move), false, "Move");
+    EXPECT_EQ(Indices(document), indices);
+    EXPECT_NE(Look(document), looked);
+    ASSERT_TRUE(document.Undo());
+
+    // Lost with the program, the followed pixels come back from the recovery file with the slots.
+    document.EditMoving(sort(document.Slots()), places(sort), true, "Sort");
+    const RecoveryRead recovered = ReadRecovery(RecoveryBytes(document));
+    ASSERT_EQ(recovered.error, "");
+    ASSERT_TRUE(recovered.document);
+    EXPECT_EQ(Look(*recovered.document), looked);
+    PaletteDocument back = std::move(*recovered.document);
+    ASSERT_EQ(back.Save(back.PlanSave(sprite)), "");
+    EXPECT_EQ(Look(OpenOne(sprite)), looked);
+    EXPECT_NE(Indices(OpenOne(sprite)), indices);
 }

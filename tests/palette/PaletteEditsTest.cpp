@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -154,6 +155,40 @@ TEST(PaletteEdits, SortIsStableEitherWayAndTakesTheNames) {
     const PaletteSlots hue = edit::Sort(Slots({w(0, 0, 31), w(0, 31, 0), w(7, 7, 7), w(31, 0, 0)}),
                                         {0, 3}, SortKey::Hue, false);
     EXPECT_EQ(hue.words, (Words{w(7, 7, 7), w(31, 0, 0), w(0, 31, 0), w(0, 0, 31)}));
+}
+
+// Where each slot went is read back from the same edit made on tagged slots: what the pixels of a
+// picture follow. A copy is never the slot itself; the words stay, so edits that read them agree.
+TEST(PaletteEdits, PlacesSayWhereEachSlotWentInEveryEditThatMovesThem) {
+    PaletteSlots five = Slots({5, 1, 4, 1, 3});
+    five.names = {"a", "b", "c", "d", "e"};
+    const PaletteSlots tagged = edit::Tagged(five);
+    EXPECT_EQ(tagged.words, five.words);
+    SlotRange placed;
+    const auto copies = edit::Move(tagged, {1, 2}, 0, true, &placed);
+    const struct {
+        const char* what;
+        PaletteSlots edited;
+        std::optional<SlotRange> copies;
+        std::vector<int> places;
+    } cases[] = {
+        {"remove", edit::Remove(tagged, {1, 2}), {}, {0, -1, -1, 1, 2}},
+        {"remove all", edit::Remove(tagged, {0, 4}), {}, {-1, -1, -1, -1, -1}},
+        {"insert", edit::Insert(tagged, 2, Words{9, 9}), {}, {0, 1, 4, 5, 6}},
+        {"move on", edit::Move(tagged, {0, 1}, 4, false), {}, {2, 3, 0, 1, 4}},
+        {"move back", edit::Move(tagged, {3, 4}, 1, false), {}, {0, 3, 4, 1, 2}},
+        {"copy before", copies, placed, {2, 3, 4, 5, 6}},
+        {"resize", edit::Resize(tagged, 3), {}, {0, 1, 2, -1, -1}},
+        {"grow", edit::Resize(tagged, 7), {}, {0, 1, 2, 3, 4}},
+        {"sort", edit::Sort(tagged, {0, 4}, SortKey::Word, false), {}, {4, 0, 3, 1, 2}},
+        {"merge", edit::MergeDuplicates(tagged, {0, 4}), {}, {0, 1, 2, -1, 3}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(edit::Places(5, c.edited, c.copies), c.places) << c.what;
+    EXPECT_EQ(placed.first, 0u);
+    // The same edit of the untagged slots keeps their names; only the tags are the tool's.
+    EXPECT_EQ(edit::Sort(five, {0, 4}, SortKey::Word, false).names,
+              (std::vector<std::string>{"b", "d", "e", "c", "a"}));
 }
 
 TEST(PaletteEdits, DuplicatesAreLaterCopiesOutsideEachRowsSlotZero) {

@@ -5,12 +5,14 @@
 #include "FormatParts.h"
 #include "PngChunks.h"
 #include "PngDecode.h"
+#include "PngEncode.h"
 
 #include "colormodel/PaletteRules.h"
 
 #include <zlib.h>
 
 #include <algorithm>
+#include <optional>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -95,9 +97,9 @@ std::string Header(std::string_view ihdr, Picture& picture) {
 }
 
 void SeeIndices(void* context, const png_decode::Row& row) {
-    int& highest = *static_cast<int*>(context);
+    std::vector<std::uint32_t>& uses = *static_cast<std::vector<std::uint32_t>*>(context);
     for (std::uint32_t i = 0; i < row.count; ++i)
-        highest = std::max(highest, static_cast<int>(row.samples[i]));
+        ++uses[row.samples[i]];
 }
 
 // A picture's colors where it has no palette: each one's first place in reading order (row by
@@ -184,9 +186,13 @@ PaletteRead Read(std::string_view bytes) {
         return Failed("is an indexed PNG picture without its PLTE chunk, the palette");
     if (plte->size == 0 || plte->size % 3 != 0 || plte->size > 3 * kMaxPaletteSlots)
         return Failed("is a PNG picture whose PLTE chunk is not 1 to 256 whole colors");
-    int highest = -1;
-    if (std::string why = png_decode::Decode(bytes, SeeIndices, &highest); !why.empty())
+    picture.uses.assign(256, 0);
+    if (std::string why = png_decode::Decode(bytes, SeeIndices, &picture.uses); !why.empty())
         return Failed(std::move(why));
+    int highest = -1;
+    for (int i = 0; i < 256; ++i)
+        if (picture.uses[static_cast<std::size_t>(i)] > 0)
+            highest = i;
     picture.highestIndex = highest;
     PaletteRead read;
     const std::size_t entries = plte->size / 3;
@@ -270,6 +276,85 @@ std::string Alphas(const Palette& palette, std::string_view old) {
     return data;
 }
 
+// The data of a chunk of the picture, or nothing where it has none.
+std::optional<std::string_view> ChunkData(std::string_view bytes, const png_chunks::Chunks& chunks,
+                                          std::string_view type) {
+    const png_chunks::Chunk* chunk = chunks.Find(type);
+    if (!chunk)
+        return std::nullopt;
+    return bytes.substr(chunk->DataBegin(), chunk->size);
+}
+
+// Pixels that follow their colors: the picture's pixels as first read, each index taken to the
+// slot its color is in now.
+struct Following {
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+    const std::vector<int>* slotOf = nullptr;
+    std::vector<std::uint8_t> indices;
+};
+
+void TakeFollowing(void* context, const png_decode::Row& row) {
+    Following& into = *static_cast<Following*>(context);
+    if (row.y >= into.height)
+        return;
+    std::uint8_t* line = into.indices.data() + static_cast<std::size_t>(row.y) * into.width;
+    for (std::uint32_t i = 0; i < row.count; ++i) {
+        const std::uint64_t x = row.first + static_cast<std::uint64_t>(i) * row.step;
+        const int to = (*into.slotOf)[row.samples[i]];
+        if (x < into.width)
+            line[x] = static_cast<std::uint8_t>(to < 0 ? row.samples[i] : to);
+    }
+}
+
+// What a save into the picture writes where its pixels follow their colors: the pixel data anew,
+// and the chunks that name an index (tRNS, bKGD) as their colors went; empty where the pixels
+// could not be read or written again.
+struct Followed {
+    std::string idat;
+    std::optional<std::string> alphas;
+    std::optional<std::string> background;
+};
+
+std::optional<Followed> Follow(const Palette& palette, const png_chunks::Chunks& chunks) {
+    const Palette::Pixels& pixels = *palette.pixels;
+    const Picture& picture = *palette.source.picture;
+    Following following;
+    following.width = picture.width;
+    following.height = picture.height;
+    following.slotOf = &pixels.slotOf;
+    following.indices.assign(static_cast<std::size_t>(picture.width) * picture.height, 0);
+    if (pixels.slotOf.size() < 256 ||
+        !png_decode::Decode(*pixels.base, TakeFollowing, &following).empty())
+        return std::nullopt;
+    Followed followed;
+    followed.idat = png_encode::IndexedPixelData(picture.width, picture.height, picture.bitDepth,
+                                                 picture.interlaced, following.indices);
+    if (followed.idat.empty())
+        return std::nullopt;
+    const png_chunks::Chunks base = png_chunks::Walk(*pixels.base);
+    const std::string_view baseAlphas = ChunkData(*pixels.base, base, "tRNS").value_or("");
+    std::string alphas;
+    for (std::size_t slot = 0; slot < palette.words.size(); ++slot) {
+        const int from = slot < pixels.alphaOf.size() ? pixels.alphaOf[slot] : -1;
+        alphas += from >= 0 && static_cast<std::size_t>(from) < baseAlphas.size()
+                      ? baseAlphas[static_cast<std::size_t>(from)]
+                      : '\xFF';
+    }
+    // Opaque is what a slot past the chunk's end is: the chunk says no more than it must.
+    while (!alphas.empty() && alphas.back() == '\xFF')
+        alphas.pop_back();
+    followed.alphas = std::move(alphas);
+    // The pixels' indices are the first picture's: so is the background's.
+    if (const auto background = ChunkData(*pixels.base, base, "bKGD");
+        background && background->size() == 1 && chunks.Find("bKGD")) {
+        const int to = pixels.slotOf[static_cast<unsigned char>((*background)[0])];
+        if (to >= 0)
+            followed.background = std::string(1, static_cast<char>(to));
+    }
+    return followed;
+}
+
 std::string Write(const Palette& palette) {
     if (!OfPicture(palette))
         return NewPicture(palette);
@@ -280,6 +365,14 @@ std::string Write(const Palette& palette) {
     const std::string_view was = source.bytes;
     const png_chunks::Chunks chunks = png_chunks::Walk(was);
     const std::size_t count = palette.words.size();
+    std::optional<Followed> followed;
+    if (palette.pixels) {
+        followed = Follow(palette, chunks);
+        // Written without its pixels, the file would show another picture: nothing is written,
+        // and the save, reading that back, refuses.
+        if (!followed)
+            return {};
+    }
     const bool sameCount = count == source.spans.size();
     std::string plte;
     for (std::size_t i = 0; i < count; ++i) {
@@ -292,21 +385,35 @@ std::string Write(const Palette& palette) {
     const png_chunks::Chunk* oldTrns = chunks.Find("tRNS");
     const std::string_view oldAlphas =
         oldTrns ? was.substr(oldTrns->DataBegin(), oldTrns->size) : std::string_view();
-    const std::string alphas = sameCount ? std::string(oldAlphas) : Alphas(palette, oldAlphas);
+    const std::string alphas = followed    ? *followed->alphas
+                               : sameCount ? std::string(oldAlphas)
+                                           : Alphas(palette, oldAlphas);
     std::string bytes(png_chunks::kSignature);
+    bool pixelsWritten = false;
     for (const png_chunks::Chunk& chunk : chunks.list) {
         const std::string_view whole = was.substr(chunk.begin, chunk.End() - chunk.begin);
+        const std::string_view data = was.substr(chunk.DataBegin(), chunk.size);
         if (chunk.type == "PLTE") {
-            bytes += plte == was.substr(chunk.DataBegin(), chunk.size)
-                         ? std::string(whole)
-                         : png_chunks::Make("PLTE", plte);
+            bytes += plte == data ? std::string(whole) : png_chunks::Make("PLTE", plte);
             // A picture without one takes it right after its palette, where the format wants it.
             if (!oldTrns && !alphas.empty())
                 bytes += png_chunks::Make("tRNS", alphas);
         } else if (chunk.type == "tRNS") {
-            bytes += alphas == oldAlphas ? std::string(whole) : png_chunks::Make("tRNS", alphas);
-        } else if (chunk.type == "hIST" && !sameCount) {
+            // A chunk that says nothing is left out; the format has no empty one.
+            if (alphas == oldAlphas)
+                bytes += whole;
+            else if (!alphas.empty())
+                bytes += png_chunks::Make("tRNS", alphas);
+        } else if (chunk.type == "hIST" && (!sameCount || followed)) {
             // A count a color, of colors that are no longer there: dropped, as the check says.
+        } else if (chunk.type == "IDAT" && followed) {
+            // The new pixel data takes the place of the first of the old chunks, and all of them.
+            if (!pixelsWritten)
+                bytes += followed->idat;
+            pixelsWritten = true;
+        } else if (chunk.type == "bKGD" && followed && followed->background &&
+                   *followed->background != data) {
+            bytes += png_chunks::Make("bKGD", *followed->background);
         } else {
             bytes += whole;
         }
@@ -330,30 +437,40 @@ std::string Check(const Palette& palette, std::vector<PaletteChange>* changes) {
     if (count > held)
         return "cannot take the palette: a " + std::to_string(picture.bitDepth) +
                "-bit picture holds " + std::to_string(held) + " colors; " + has;
-    if (picture.highestIndex >= 0 && count < static_cast<std::size_t>(picture.highestIndex) + 1)
-        return "cannot take the palette: its pixels use indices up to " +
-               std::to_string(picture.highestIndex) + ", so it needs " +
-               std::to_string(picture.highestIndex + 1) + " colors; " + has;
+    const int highest = palette.pixels ? palette.pixels->highest : picture.highestIndex;
+    if (highest >= 0 && count < static_cast<std::size_t>(highest) + 1)
+        return "cannot take the palette: its pixels use indices up to " + std::to_string(highest) +
+               ", so it needs " + std::to_string(highest + 1) + " colors; " + has;
     const png_chunks::Chunks chunks = png_chunks::Walk(source.bytes);
-    const png_chunks::Chunk* bkgd = chunks.Find("bKGD");
+    const std::string_view indexed =
+        palette.pixels ? std::string_view(*palette.pixels->base) : std::string_view(source.bytes);
+    const png_chunks::Chunks baseChunks =
+        palette.pixels ? png_chunks::Walk(indexed) : png_chunks::Chunks{};
+    const png_chunks::Chunk* bkgd = (palette.pixels ? baseChunks : chunks).Find("bKGD");
     if (bkgd && bkgd->size == 1) {
-        const std::size_t index = static_cast<unsigned char>(source.bytes[bkgd->DataBegin()]);
+        std::size_t index = static_cast<unsigned char>(indexed[bkgd->DataBegin()]);
+        if (palette.pixels && palette.pixels->slotOf.size() > index &&
+            palette.pixels->slotOf[index] >= 0)
+            index = static_cast<std::size_t>(palette.pixels->slotOf[index]);
         if (index >= count)
             return "cannot take the palette: its background color (bKGD) is index " +
                    std::to_string(index) + ", past the palette's " + std::to_string(count) +
                    " colors";
     }
-    if (!changes || count == source.spans.size())
+    if (!changes || (count == source.spans.size() && !palette.pixels))
         return {};
     const auto drop = [&](std::string what) {
         changes->push_back({PaletteChange::Kind::Dropped, count, std::move(what)});
     };
+    const bool sameCount = count == source.spans.size();
     if (chunks.Find("hIST"))
         drop("the picture's hIST chunk counts the pixels of each old color and is left out");
-    if (source.extra > 0)
+    if (source.extra > 0 && !sameCount)
         drop("the picture's " + std::to_string(source.extra) + " PLTE colors past the " +
              std::to_string(held) + " its depth shows are left out");
-    if (const png_chunks::Chunk* trns = chunks.Find("tRNS"); trns && trns->size > count)
+    // Where the pixels follow their colors, each alpha goes with its color instead.
+    if (const png_chunks::Chunk* trns = chunks.Find("tRNS");
+        trns && trns->size > count && !palette.pixels)
         drop("the picture's tRNS chunk is cut to the palette's " + std::to_string(count) +
              " colors");
     return {};
