@@ -179,3 +179,17 @@ find_slot() {
   read -r sx sy <<<"$at"
   echo $((px + sx + 10)) $((py + sy + 10))
 }
+
+# controls CAPTION: what AT-SPI reads of the fields and status of korvena's window of CAPTION
+# (controls.py). said TEXT: waits for the palette window of $caption to say TEXT, the
+# announcer's notification a screen reader speaks.
+controls() { /usr/bin/python3 "$KORVENA_X11_TESTS/controls.py" "$KORVENA_X11_TESTS/../atspi" "$1"; }
+said() {
+  local got=
+  for _ in $(seq 40); do
+    got=$(controls "$caption" | sed -n 's/^said|//p')
+    [ "$got" = "$1" ] && return 0
+    sleep 0.1
+  done
+  fail "the window said '$got', not '$1'"
+}

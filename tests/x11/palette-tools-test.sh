@@ -19,18 +19,7 @@ printf 'JASC-PAL\r\n0100\r\n5\r\n255 255 255\r\n0 0 0\r\n0 255 0\r\n0 0 255\r\n0
 printf 'JASC-PAL\r\n0100\r\n5\r\n255 255 255\r\n0 0 0\r\n0 180 0\r\n0 0 255\r\n0 0 0\r\n' >"$dir/s.pal"
 
 shot() { [ -z "$shots" ] || import -window root "$shots/$1.png"; }
-controls() { /usr/bin/python3 "$here/controls.py" "$atspi_dir" "$1"; }
 caption='n.pal - Korvena palette'
-# said TEXT: waits for the window to say TEXT (the announcer's notification).
-said() {
-  local got=
-  for _ in $(seq 40); do
-    got=$(controls "$caption" | sed -n 's/^said|//p')
-    [ "$got" = "$1" ] && return 0
-    sleep 0.1
-  done
-  fail "the window said '$got', not '$1'"
-}
 key() { xdotool key --clearmodifiers "$@"; sleep 0.3; }
 
 "$exe" "$dir/n.pal" "$dir/s.pal" &

@@ -36,16 +36,6 @@ PY
 cp "$dir/sprite.png" "$dir/sprite.original"
 
 caption='sprite.png - Korvena palette'
-controls() { /usr/bin/python3 "$here/controls.py" "$atspi_dir" "$1"; }
-said() {
-  local got=
-  for _ in $(seq 40); do
-    got=$(controls "$caption" | sed -n 's/^said|//p')
-    [ "$got" = "$1" ] && return 0
-    sleep 0.1
-  done
-  fail "the window said '$got', not '$1'"
-}
 key() { xdotool key --clearmodifiers "$@"; sleep 0.3; }
 view() { /usr/bin/python3 "$here/picture_view.py" "$atspi_dir" sprite.png "$1"; }
 # picture: the picture as it is on the screen, as a PPM on standard output.
