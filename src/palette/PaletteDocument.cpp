@@ -164,6 +164,38 @@ std::uint64_t PaletteDocument::PixelsKey() const {
     return map ? map->key : 0;
 }
 
+std::optional<std::vector<int>> PaletteDocument::Reindexing(std::uint64_t fromKey) const {
+    if (!base_ || !base_->picture || base_->picture->uses.size() < 256)
+        return std::nullopt;
+    PixelMap from;
+    if (fromKey == 0) {
+        from.slotOf.resize(256);
+        for (int i = 0; i < 256; ++i)
+            from.slotOf[static_cast<std::size_t>(i)] = i;
+    } else {
+        const auto found = std::find_if(maps_.begin(), maps_.end(), [fromKey](const PixelMap& map) {
+            return map.key == fromKey;
+        });
+        if (found == maps_.end())
+            return std::nullopt;
+        from = *found;
+    }
+    const PixelMap to = MapNow();
+    std::vector<int> table(256, -1);
+    for (std::size_t i = 0; i < 256; ++i) {
+        if (base_->picture->uses[i] == 0)
+            continue;
+        const int a = from.slotOf[i], b = to.slotOf[i];
+        if (a < 0 || a > 255 || b < 0)
+            return std::nullopt;
+        int& entry = table[static_cast<std::size_t>(a)];
+        if (entry >= 0 && entry != b)
+            return std::nullopt;
+        entry = b;
+    }
+    return table;
+}
+
 std::vector<int> PaletteDocument::SourceAlphas() const {
     if (!base_)
         return palette_.source.alphas;

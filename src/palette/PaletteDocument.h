@@ -104,6 +104,10 @@ public:
     // Changes whenever the indices the picture's pixels are read with do (by an edit, its undo
     // or a file read anew); 0 while every pixel has its index as in the file.
     std::uint64_t PixelsKey() const;
+    // How the indices a view read with the map `fromKey` named become the current ones (a
+    // slot each of 256, -1 for an index no pixel uses): nothing where that map is gone or the
+    // current one parts pixels it had together, and the view must read the pixels anew.
+    std::optional<std::vector<int>> Reindexing(std::uint64_t fromKey) const;
     // Whether a save may write the palette back into the document's own file. A picture
     // without a palette of its own cannot take one: its Save must ask for a palette file to
     // save to instead, as a plan for its own file says with `needsPaletteFile`.

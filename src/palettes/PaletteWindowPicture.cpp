@@ -131,10 +131,13 @@ QString PaletteWindow::TakePicture(const PaletteDocument& from) {
     for (const int alpha : from.SourceAlphas())
         transparent.push_back(alpha == 0);
     PictureView& view = EnsurePictureView();
-    view.SetWords(Slots().words);
-    view.SetZoom(FirstZoom(shape->width, shape->height));
+    // The same picture again (its pixels followed their colors) stays at the user's zoom.
+    if (!view.HasPicture() || view.PictureWidth() != static_cast<int>(shape->width) ||
+        view.PictureHeight() != static_cast<int>(shape->height))
+        view.SetZoom(FirstZoom(shape->width, shape->height));
+    // The picture's own palette with it: set before, it would redraw the picture it replaces.
     view.SetPicture(static_cast<int>(shape->width), static_cast<int>(shape->height),
-                    std::move(indices.pixels), std::move(transparent));
+                    std::move(indices.pixels), std::move(transparent), Slots().words);
     pictureArea_->show();
     FitPictureArea();
     UpdateMarked();
@@ -196,6 +199,20 @@ void PaletteWindow::UpdatePicture() {
                                      shape->highestIndex, document_.PixelsKey());
     if (pictureOf_ == key)
         return;
+    // The pixels went with their colors: the view renumbers what it holds, and draws again only
+    // what looks otherwise, which is nothing where the colors moved whole.
+    if (pictureOf_ && Picture() && std::get<0>(*pictureOf_) == std::get<0>(key) &&
+        std::get<1>(*pictureOf_) == std::get<1>(key) &&
+        std::get<2>(*pictureOf_) == std::get<2>(key) &&
+        std::get<3>(*pictureOf_) == std::get<3>(key))
+        if (const auto table = document_.Reindexing(std::get<5>(*pictureOf_))) {
+            std::vector<bool> transparent;
+            for (const int alpha : document_.SourceAlphas())
+                transparent.push_back(alpha == 0);
+            picture_->Reindex(*table, Slots().words, std::move(transparent));
+            pictureOf_ = key;
+            return;
+        }
     pictureOf_ = key;
     // A picture the document reads but the view cannot hold leaves the slots as they are.
     if (!TakePicture(document_).isEmpty())

@@ -187,6 +187,12 @@ key Delete
 /usr/bin/python3 "$here/question.py" "$atspi_dir" 'Pixels follow' >/dev/null
 key Return
 said 'Deleted slot 3; 15 slots'
+# On the screen too: slot 3's band of columns grey, the red band beside it as it was.
+read -r px py _ _ < <(view extents)
+[ "$(screen_pixel $((px + 18 * 4)) $((py + 40)))" = 128,128,128 ] ||
+  fail "slot 3's pixels show $(screen_pixel $((px + 18 * 4)) $((py + 40))) after the delete"
+[ "$(screen_pixel $((px + 6 * 4)) $((py + 40)))" = 248,0,0 ] ||
+  fail "the red pixels show $(screen_pixel $((px + 6 * 4)) $((py + 40))) after the delete"
 key ctrl+s
 saved
 verdict=$(looks 1 3 131,131,131,255) || fail "saved after the delete: $verdict"

@@ -60,7 +60,7 @@ qreal PictureView::Scale() const {
 }
 
 void PictureView::SetPicture(int width, int height, std::vector<std::uint8_t> indices,
-                             std::vector<bool> transparent) {
+                             std::vector<bool> transparent, std::vector<std::uint16_t> words) {
     if (width <= 0 || height <= 0 ||
         static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height) > kMostPixels ||
         indices.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height)) {
@@ -70,20 +70,33 @@ void PictureView::SetPicture(int width, int height, std::vector<std::uint8_t> in
     width_ = width;
     height_ = height;
     indices_ = std::move(indices);
+    if (!words.empty())
+        words_ = std::move(words);
     transparent_.fill(false);
     for (std::size_t i = 0; i < transparent.size() && i < transparent_.size(); ++i)
         transparent_[i] = transparent[i];
     // Counted and boxed once: a slot's change later touches its box alone.
+    CountAndBox();
+    cursor_ = QPoint(std::clamp(cursor_.x(), 0, width - 1), std::clamp(cursor_.y(), 0, height - 1));
+    hovered_.reset();
+    zoom_ = std::min(zoom_, MostZoom());
+    Redraw();
+    Fit();
+    update();
+    TellCursor();
+}
+
+void PictureView::CountAndBox() {
     counts_.fill(0);
     boxes_.fill(QRect());
     std::array<int, 256> left, top, right, bottom;
-    left.fill(width);
-    top.fill(height);
+    left.fill(width_);
+    top.fill(height_);
     right.fill(-1);
     bottom.fill(-1);
-    for (int y = 0; y < height; ++y) {
-        const std::uint8_t* row = indices_.data() + static_cast<std::size_t>(y) * width;
-        for (int x = 0; x < width; ++x) {
+    for (int y = 0; y < height_; ++y) {
+        const std::uint8_t* row = indices_.data() + static_cast<std::size_t>(y) * width_;
+        for (int x = 0; x < width_; ++x) {
             const int index = row[x];
             ++counts_[index];
             left[index] = std::min(left[index], x);
@@ -95,12 +108,60 @@ void PictureView::SetPicture(int width, int height, std::vector<std::uint8_t> in
     for (int i = 0; i < 256; ++i)
         if (counts_[i] > 0)
             boxes_[i] = QRect(QPoint(left[i], top[i]), QPoint(right[i], bottom[i]));
-    cursor_ = QPoint(std::clamp(cursor_.x(), 0, width - 1), std::clamp(cursor_.y(), 0, height - 1));
-    hovered_.reset();
-    zoom_ = std::min(zoom_, MostZoom());
-    Redraw();
-    Fit();
-    update();
+}
+
+PictureView::Look PictureView::LookOf(int index) const {
+    Look look;
+    look.past = static_cast<std::size_t>(index) >= words_.size();
+    look.checks = !look.past && (index == 0 || transparent_[static_cast<std::size_t>(index)]);
+    if (!look.past && !look.checks)
+        look.color = ColorOf(index);
+    return look;
+}
+
+void PictureView::Reindex(const std::vector<int>& to, std::vector<std::uint16_t> words,
+                          std::vector<bool> transparent) {
+    if (!HasPicture() || to.size() < 256) {
+        words_ = std::move(words);
+        return;
+    }
+    // How each index looked, and which old index each new one takes its pixels from.
+    std::array<Look, 256> was;
+    std::array<int, 256> from;
+    from.fill(-1);
+    std::array<bool, 256> mixed{};
+    for (int i = 0; i < 256; ++i) {
+        if (counts_[static_cast<std::size_t>(i)] == 0)
+            continue;
+        was[static_cast<std::size_t>(i)] = LookOf(i);
+        const int j = to[static_cast<std::size_t>(i)] < 0 ? i : to[static_cast<std::size_t>(i)];
+        int& source = from[static_cast<std::size_t>(j & 0xFF)];
+        if (source >= 0 &&
+            !(was[static_cast<std::size_t>(source)] == was[static_cast<std::size_t>(i)]))
+            mixed[static_cast<std::size_t>(j & 0xFF)] = true;
+        source = i;
+    }
+    std::array<std::uint8_t, 256> table;
+    for (int i = 0; i < 256; ++i) {
+        const int j = to[static_cast<std::size_t>(i)];
+        table[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(j < 0 ? i : j);
+    }
+    for (std::uint8_t& index : indices_)
+        index = table[index];
+    words_ = std::move(words);
+    transparent_.fill(false);
+    for (std::size_t i = 0; i < transparent.size() && i < transparent_.size(); ++i)
+        transparent_[i] = transparent[i];
+    CountAndBox();
+    for (int j = 0; j < 256; ++j) {
+        const int source = from[static_cast<std::size_t>(j)];
+        if (source >= 0 && (mixed[static_cast<std::size_t>(j)] ||
+                            !(LookOf(j) == was[static_cast<std::size_t>(source)])))
+            RedrawIndex(j);
+    }
+    // The marks and the cursor's slot are of indices, which now name other pixels.
+    if (marked_ >= 0)
+        update();
     TellCursor();
 }
 

@@ -31,10 +31,16 @@ public:
     static constexpr int kMostZoom = 16;
 
     // The picture: `indices` holds width * height palette indices, row by row; `transparent`
-    // the indices whose tRNS alpha is 0.
+    // the indices whose tRNS alpha is 0; `words`, where given, the palette it is drawn with,
+    // taken with it so that it is drawn once.
     void SetPicture(int width, int height, std::vector<std::uint8_t> indices,
-                    std::vector<bool> transparent = {});
+                    std::vector<bool> transparent = {}, std::vector<std::uint16_t> words = {});
     void ClearPicture();
+    // The same picture with its indices renumbered, as a palette's colors moved and their
+    // pixels with them: index i becomes `to[i]` (where it is not -1), drawn with `words` and
+    // `transparent`. Only pixels that then look otherwise are drawn again.
+    void Reindex(const std::vector<int>& to, std::vector<std::uint16_t> words,
+                 std::vector<bool> transparent);
     bool HasPicture() const { return width_ > 0; }
     int PictureWidth() const { return width_; }
     int PictureHeight() const { return height_; }
@@ -106,6 +112,15 @@ protected:
 
 private:
     qreal Scale() const;
+    // How each index looks: hatched past the palette, checks, or its color.
+    struct Look {
+        bool past = false;
+        bool checks = false;
+        QRgb color = 0;
+        friend bool operator==(const Look&, const Look&) = default;
+    };
+    Look LookOf(int index) const;
+    void CountAndBox();
     void Fit();
     QRgb ColorOf(int index) const;
     // The drawn copy made anew at the current zoom and model.
