@@ -143,6 +143,16 @@ void PaletteWindow::FitToSlots() {
     QSize wanted = sizeHint();
     wanted.setWidth(std::max(wanted.width(), info_->minimumWidth() + 24));
     resize(wanted.boundedTo(room).expandedTo(minimumSizeHint()));
+    fittedRows_ = grid_->Rows();
+}
+
+void PaletteWindow::SetSlotSize(int side) {
+    grid_->SetPreferredCell(side);
+    for (const char* name : {"slotSmall", "slotMedium", "slotLarge"})
+        if (QAction* action = Command(name); action && action->data().toInt() == side)
+            action->setChecked(true);
+    if (sized_)
+        FitToSlots();
 }
 
 QString PaletteWindow::Path() const {
@@ -284,6 +294,10 @@ void PaletteWindow::ShowColors(const std::vector<std::uint16_t>& words) {
 void PaletteWindow::DocumentChanged() {
     UpdatePicture();
     ShowColors(Slots().words);
+    // Another count of rows (a file read, a paste that grew the palette, a new slot count):
+    // the window fits the slots again rather than squeeze them into its old size.
+    if (sized_ && isVisible() && grid_->Rows() != fittedRows_)
+        FitToSlots();
     if (owner_.Linked() == this && grid_->Linked() < 0)
         owner_.DropLink(*this);
     // The linked slot changed here (an undo, a paste): the main window shows what it holds now.

@@ -123,6 +123,11 @@ private:
     void UpdatePictureCommands();
     QString PictureInfo() const;
     void FitToSlots();
+    // The side of a slot in pixels that View > Slot size sets; the window fits the slots anew.
+    static constexpr int kSmallSlot = 16;
+    static constexpr int kMediumSlot = 26;
+    static constexpr int kLargeSlot = 40;
+    void SetSlotSize(int side);
     void Watch();
     bool SaveTo(const std::string& localPath);
     void DocumentChanged();
@@ -218,6 +223,9 @@ private:
     bool recoveryFailed_ = false;
     bool asking_ = false;
     bool sized_ = false;
+    // The rows of slots the window was last fitted to: a palette read, pasted into or resized
+    // to more or fewer rows fits them anew.
+    int fittedRows_ = -1;
     // A paste and other programs' drops wait apart: Escape gives up only the paste.
     PeerReader paste_;
     PeerReader drops_;

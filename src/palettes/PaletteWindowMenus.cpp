@@ -12,6 +12,8 @@
 #include <QActionGroup>
 #include <QMenuBar>
 
+#include <tuple>
+
 QAction* PaletteWindow::Command(const char* name) const {
     for (const auto& [n, action] : commands_)
         if (qstrcmp(n, name) == 0)
@@ -146,6 +148,21 @@ void PaletteWindow::BuildViewMenu(QMenu& view) {
         action->setCheckable(true);
         action->setChecked(columns == 16);
         rows->addAction(action);
+    }
+    QMenu* size = view.addMenu(QStringLiteral("Slot si&ze"));
+    size->menuAction()->setObjectName(QStringLiteral("slotSize"));
+    auto* sizes = new QActionGroup(this);
+    const std::tuple<const char*, QString, int> kinds[] = {
+        {"slotSmall", QStringLiteral("&Small"), kSmallSlot},
+        {"slotMedium", QStringLiteral("&Medium"), kMediumSlot},
+        {"slotLarge", QStringLiteral("&Large"), kLargeSlot},
+    };
+    for (const auto& [name, text, side] : kinds) {
+        QAction* action = AddCommand(*size, name, text, {}, [this, s = side] { SetSlotSize(s); });
+        action->setCheckable(true);
+        action->setChecked(side == grid_->PreferredCell());
+        action->setData(side);
+        sizes->addAction(action);
     }
     BuildPictureMenu(view);
 }

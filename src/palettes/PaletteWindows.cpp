@@ -17,6 +17,8 @@
 #endif
 
 #include <algorithm>
+#include <cstdint>
+#include <optional>
 
 namespace {
 
@@ -42,22 +44,106 @@ private:
     PaletteWindows& windows_;
 };
 
+// A window's frame where it is or would be: the window manager may not have framed a window
+// just shown, whose frame is then taken to be as wide as the main window's; where that is not
+// framed either (at the start), as wide as window managers' frames are, a title bar and thin
+// borders, rather than none.
+QRect FrameOf(const QWidget& window, const QWidget& top) {
+    if (window.frameGeometry() != window.geometry())
+        return window.frameGeometry();
+    const QRect inner = top.geometry(), outer = top.frameGeometry();
+    if (inner == outer)
+        return window.geometry().adjusted(-4, -32, 4, 4);
+    return window.geometry().adjusted(outer.left() - inner.left(), outer.top() - inner.top(),
+                                      outer.right() - inner.right(),
+                                      outer.bottom() - inner.bottom());
+}
+
+// Puts the window's frame at `at`. A window not framed yet is placed by its own corner, to which
+// the window manager adds its frame: it goes as far in as the frame will reach.
+void MoveFrame(QWidget& window, QPoint at, const QWidget& top) {
+    if (window.frameGeometry() == window.geometry())
+        at += window.geometry().topLeft() - FrameOf(window, top).topLeft();
+    window.move(at);
+}
+
 // Beside the main window: on its right where the screen has room, else on its left, else as
-// near its right as the screen allows.
-void PlaceBeside(QWidget& window, const QWidget& top) {
-    const QRect main = top.frameGeometry();
+// near its right as the screen allows. Returns the frame where it goes (a window's position is
+// its frame's).
+QRect PlaceBeside(QWidget& window, const QWidget& top) {
+    const QRect main = FrameOf(top, top);
     const int gap = 12;
     QPoint at = main.topRight() + QPoint(gap, 0);
+    const QSize frame = FrameOf(window, top).size();
     if (const QScreen* screen = top.screen()) {
         const QRect room = screen->availableGeometry();
-        const int width = window.frameGeometry().width();
-        const int height = window.frameGeometry().height();
+        const int width = frame.width();
+        const int height = frame.height();
         if (at.x() + width > room.right() + 1 && main.left() - gap - width >= room.left())
             at.setX(main.left() - gap - width);
         at.setX(std::clamp(at.x(), room.left(), std::max(room.left(), room.right() + 1 - width)));
         at.setY(std::clamp(at.y(), room.top(), std::max(room.top(), room.bottom() + 1 - height)));
     }
-    window.move(at);
+    MoveFrame(window, at, top);
+    return {at, frame};
+}
+
+// Windows opened together: the first beside the main window, each next one where it covers
+// neither the main window nor any before it (right of one of them, or below), within the work
+// area; where there is no such room, where it hides least of the earlier title bars.
+void PlaceTogether(const std::vector<QWidget*>& windows, const QWidget& top) {
+    if (windows.empty())
+        return;
+    std::vector<QRect> placed{FrameOf(top, top), PlaceBeside(*windows.front(), top)};
+    const QScreen* screen = top.screen();
+    if (!screen)
+        return;
+    const QRect room = screen->availableGeometry();
+    const int gap = 12;
+    const int title = std::max(32, top.geometry().top() - top.frameGeometry().top());
+    for (std::size_t i = 1; i < windows.size(); ++i) {
+        QWidget& window = *windows[i];
+        const QSize size = FrameOf(window, top).size();
+        std::optional<QPoint> spot;
+        // The newest first: windows opened together run along the screen, then down it.
+        for (auto it = placed.rbegin(); it != placed.rend() && !spot; ++it)
+            for (const QPoint corner : {QPoint(it->right() + 1 + gap, it->top()),
+                                        QPoint(it->left(), it->bottom() + 1 + gap)}) {
+                const QRect frame(corner, size);
+                if (room.contains(frame) &&
+                    std::none_of(placed.begin(), placed.end(),
+                                 [&](const QRect& other) { return other.intersects(frame); })) {
+                    spot = corner;
+                    break;
+                }
+            }
+        if (!spot) {
+            // No room left: the place that hides least of the earlier title bars, then least
+            // of the windows, scanned from the work area's top left.
+            const auto covered = [&](const QRect& frame) {
+                std::int64_t titles = 0, windows = 0;
+                for (const QRect& other : placed) {
+                    const QRect bar(other.topLeft(), QSize(other.width(), title));
+                    const QRect a = bar.intersected(frame), b = other.intersected(frame);
+                    titles += static_cast<std::int64_t>(a.width()) * a.height();
+                    windows += static_cast<std::int64_t>(b.width()) * b.height();
+                }
+                return titles * 1000000 + windows;
+            };
+            std::int64_t least = -1;
+            const int right = std::max(room.left(), room.right() + 1 - size.width());
+            const int bottom = std::max(room.top(), room.bottom() + 1 - size.height());
+            for (int y = room.top(); y <= bottom; y += 8)
+                for (int x = room.left(); x <= right; x += 8)
+                    if (const std::int64_t score = covered(QRect(QPoint(x, y), size));
+                        least < 0 || score < least) {
+                        least = score;
+                        spot = QPoint(x, y);
+                    }
+        }
+        MoveFrame(window, *spot, top);
+        placed.emplace_back(*spot, size);
+    }
 }
 
 } // namespace
@@ -101,15 +187,11 @@ void PaletteWindows::Attach(TForm1& form, QWidget& top) {
 
 QStringList PaletteWindows::OpenBeside(QWidget& top, const std::vector<std::string>& files) {
     QStringList problems;
-    for (const std::string& path : files) {
-        const QString problem = OpenFile(path);
-        if (!problem.isEmpty())
+    const std::size_t before = windows_.size();
+    for (const std::string& path : files)
+        if (const QString problem = OpenFile(path); !problem.isEmpty())
             problems << problem;
-        else
-            for (PaletteWindow* window : windows_)
-                if (window->Document().Path() == path)
-                    PlaceBeside(*window, top);
-    }
+    PlaceTogether({windows_.begin() + static_cast<std::ptrdiff_t>(before), windows_.end()}, top);
     return problems;
 }
 
@@ -154,14 +236,16 @@ void PaletteWindows::OfferRecovery(QWidget& top) {
     if (box.clickedButton() != open)
         return;
     // What cannot be read stays for a later start, and for whoever wants to look at it.
+    std::vector<QWidget*> opened;
     for (LeftRecovery& one : left) {
         if (!one.read.document)
             continue;
         auto* window = new PaletteWindow(*this, port_, std::move(*one.read.document));
         window->KeepRecoveryIn(std::move(one.file));
         window->show();
-        PlaceBeside(*window, top);
+        opened.push_back(window);
     }
+    PlaceTogether(opened, top);
 }
 
 PaletteWindow* PaletteWindows::OpenNew() {

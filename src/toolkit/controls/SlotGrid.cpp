@@ -22,7 +22,6 @@ namespace {
 // The smallest square a slot is drawn in, and the one the window asks for first, in the
 // grid's own pixels. 64 rows of 4 at the smallest still fit a screen at a scale of 3.
 constexpr int kMinimumCell = 4;
-constexpr int kPreferredCell = 26;
 
 QColor ScreenColorOf(std::uint16_t word) {
     const Levels l = SplitWord(word & 0x7FFF);
@@ -195,6 +194,14 @@ void SlotGrid::SetUnused(std::vector<bool> unused) {
     update();
 }
 
+void SlotGrid::SetPreferredCell(int side) {
+    side = std::max(side, kMinimumCell);
+    if (side == preferredCell_)
+        return;
+    preferredCell_ = side;
+    updateGeometry();
+}
+
 void SlotGrid::SetColumns(int columns) {
     columns_ = columns == 4 ? 4 : 16;
     updateGeometry();
@@ -323,8 +330,8 @@ int SlotGrid::SlotAtDrop(QPointF position) const {
 
 QSize SlotGrid::sizeHint() const {
     const QFontMetrics metrics(font());
-    return {metrics.horizontalAdvance(QStringLiteral("63")) + 10 + columns_ * kPreferredCell,
-            metrics.height() + 4 + Rows() * kPreferredCell};
+    return {metrics.horizontalAdvance(QStringLiteral("63")) + 10 + columns_ * preferredCell_,
+            metrics.height() + 4 + Rows() * preferredCell_};
 }
 
 QSize SlotGrid::minimumSizeHint() const {

@@ -43,6 +43,10 @@ public:
     // 16 or 4.
     void SetColumns(int columns);
     int Columns() const { return columns_; }
+    int Rows() const;
+    // The side of a slot the grid asks for, in pixels (the slots fill whatever it is given).
+    void SetPreferredCell(int side);
+    int PreferredCell() const { return preferredCell_; }
 
     int Current() const { return current_; }
     SlotRange Selection() const;
@@ -130,7 +134,6 @@ private:
     };
     const TextSizes& Sizes() const;
     QRect CellOf(int slot, const Layout& layout) const;
-    int Rows() const;
     void PaintLabels(QPainter& painter, const Layout& layout, const QRect& dirty) const;
     // `area` is `clip` and a margin for rounding; slots outside `clip` are left as they are.
     void PaintSlots(QPainter& painter, const Layout& layout, const QRect& area,
@@ -152,6 +155,7 @@ private:
     ScreenModel model_ = ScreenModel::Monitor;
     std::vector<bool> unused_;
     int columns_ = 16;
+    int preferredCell_ = 26;
     int current_ = 0;
     int anchor_ = 0;
     int linked_ = -1;
