@@ -85,6 +85,13 @@ void ColorTransfer::Take(const PeerData& data, From from) {
     case PeerData::Outcome::Text:
         TakeText(data.text);
         break;
+    case PeerData::Outcome::Files:
+        if (filesDropped_) {
+            filesDropped_(data.files);
+            break;
+        }
+        ShowErrorBox(TransferProblem(PeerData::Outcome::NoText, from == From::Clipboard));
+        break;
     default:
         ShowErrorBox(TransferProblem(data.outcome, from == From::Clipboard));
         break;

@@ -57,11 +57,17 @@ public:
     // A command of the program's beside the color's own, last in the menu, with keys that work
     // wherever they reach the window as the menu's others do.
     QAction* AddCommand(const QString& text, const QKeySequence& keys, std::function<void()> run);
+    // Where files dropped on the window go (a file manager's drag); without it such a drop is
+    // refused as one that holds no color.
+    void SetFilesDropped(std::function<void(const std::vector<std::string>&)> open) {
+        filesDropped_ = std::move(open);
+    }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    std::function<void(const std::vector<std::string>&)> filesDropped_;
     bool TakeWindowEvent(QEvent& event);
     bool TakeKey(QKeyEvent& key);
     bool TakeMenuKey(QKeyEvent& key);

@@ -14,6 +14,7 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QDragEnterEvent>
 #include <QFile>
 #include <QGuiApplication>
 #include <QLayout>
@@ -22,6 +23,7 @@
 #include <QStatusBar>
 
 #include <algorithm>
+#include <utility>
 
 PaletteWindow::PaletteWindow(PaletteWindowOwner& owner, ColorPort& port, PaletteDocument document)
     : owner_(owner), port_(port), document_(std::move(document)), grid_(new SlotGrid(this)),
@@ -32,6 +34,7 @@ PaletteWindow::PaletteWindow(PaletteWindowOwner& owner, ColorPort& port, Palette
     InputStroke::Get();
     hex_ = port_.HexShown();
     setCentralWidget(grid_);
+    setAcceptDrops(true);
     // Room for a slot's index, word and levels however narrow its slots (rows of 4) leave it.
     info_->setMinimumWidth(info_->fontMetrics().horizontalAdvance(
         QStringLiteral("Slot 255 (row 63, index 3): 32767, levels 31, 31, 31")));
@@ -123,7 +126,8 @@ void PaletteWindow::showEvent(QShowEvent* event) {
         FitToSlots();
         drops_.WatchDrops(*this, [this]() -> PeerReadDone {
             const int slot = grid_->DropSlot();
-            if (slot < 0)
+            const bool files = std::exchange(fileDrag_, false) || grid_->DragHasFiles();
+            if (slot < 0 && !files)
                 return nullptr;
             return [this, slot](const PeerData& data) { TakeDrop(slot, data); };
         });
@@ -403,6 +407,31 @@ void PaletteWindow::HearMainColor(Levels color, bool hex) {
         UpdateInfo();
         ShowCurrent();
     }
+}
+
+void PaletteWindow::dragEnterEvent(QDragEnterEvent* event) {
+    fileDrag_ = event->mimeData()->hasUrls();
+    if (fileDrag_)
+        event->acceptProposedAction();
+}
+
+void PaletteWindow::dragMoveEvent(QDragMoveEvent* event) {
+    if (!fileDrag_)
+        return;
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+}
+
+void PaletteWindow::dragLeaveEvent(QDragLeaveEvent*) {
+    fileDrag_ = false;
+}
+
+void PaletteWindow::dropEvent(QDropEvent* event) {
+    if (!std::exchange(fileDrag_, false))
+        return;
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+    TakeDrop(-1, PeerDataOf(event->mimeData()));
 }
 
 void PaletteWindow::closeEvent(QCloseEvent* event) {

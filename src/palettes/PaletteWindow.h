@@ -94,6 +94,11 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // Files dragged from a file manager, anywhere on the window.
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dragLeaveEvent(QDragLeaveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:
@@ -223,6 +228,8 @@ private:
     bool recoveryFailed_ = false;
     bool asking_ = false;
     bool sized_ = false;
+    // A drag of files is over the window, outside the slots.
+    bool fileDrag_ = false;
     // The rows of slots the window was last fitted to: a palette read, pasted into or resized
     // to more or fewer rows fits them anew.
     int fittedRows_ = -1;

@@ -2,6 +2,7 @@
 // menu, each one step of the document's history.
 #include "PaletteWindow.h"
 
+#include "PaletteWindowOwner.h"
 #include "colormodel/PaletteRules.h"
 #include "colormodel/TextForms.h"
 #include "colormodel/Widening.h"
@@ -170,6 +171,11 @@ void PaletteWindow::SelectAll() {
 }
 
 void PaletteWindow::TakeDrop(int slot, const PeerData& dropped) {
+    // Files open as the command line opens them, wherever they were dropped.
+    if (dropped.outcome == PeerData::Outcome::Files) {
+        owner_.OpenDropped(dropped.files);
+        return;
+    }
     if (slot < 0 || slot >= grid_->Count())
         return;
     if (dropped.outcome == PeerData::Outcome::Color) {

@@ -5,6 +5,7 @@
 
 #include "palette/PaletteDocument.h"
 
+#include <string>
 #include <vector>
 
 class PaletteWindow;
@@ -27,6 +28,9 @@ public:
     virtual PaletteWindow* OpenNew() = 0;
     // A window of its own for a document already read (the second half of a palette memory).
     virtual PaletteWindow* OpenDocument(PaletteDocument document) = 0;
+    // Files dropped on a window (local paths, as the system names them): each opens in a window
+    // of its own, as on the command line; what cannot be read is said in one box.
+    virtual void OpenDropped(const std::vector<std::string>& files) = 0;
 
 protected:
     ~PaletteWindowOwner() = default;

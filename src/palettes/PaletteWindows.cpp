@@ -1,8 +1,10 @@
 #include "PaletteWindows.h"
 
+#include "ColorTransfer.h"
 #include "PaletteWindow.h"
 #include "Unit1.h"
 #include "palette/Recovery.h"
+#include "toolkit/controls/ErrorBox.h"
 #include "toolkit/text/Latin1.h"
 
 #include <QCloseEvent>
@@ -12,6 +14,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QTimer>
 #if QT_CONFIG(sessionmanager)
 #include <QSessionManager>
 #endif
@@ -68,13 +71,12 @@ void MoveFrame(QWidget& window, QPoint at, const QWidget& top) {
 }
 
 // Beside the main window: on its right where the screen has room, else on its left, else as
-// near its right as the screen allows. Returns the frame where it goes (a window's position is
-// its frame's).
-QRect PlaceBeside(QWidget& window, const QWidget& top) {
+// near its right as the screen allows; where the frame of that size goes (a window's position
+// is its frame's).
+QPoint BesideMain(QSize frame, const QWidget& top) {
     const QRect main = FrameOf(top, top);
     const int gap = 12;
     QPoint at = main.topRight() + QPoint(gap, 0);
-    const QSize frame = FrameOf(window, top).size();
     if (const QScreen* screen = top.screen()) {
         const QRect room = screen->availableGeometry();
         const int width = frame.width();
@@ -84,42 +86,44 @@ QRect PlaceBeside(QWidget& window, const QWidget& top) {
         at.setX(std::clamp(at.x(), room.left(), std::max(room.left(), room.right() + 1 - width)));
         at.setY(std::clamp(at.y(), room.top(), std::max(room.top(), room.bottom() + 1 - height)));
     }
-    MoveFrame(window, at, top);
-    return {at, frame};
+    return at;
 }
 
-// Windows opened together: the first beside the main window, each next one where it covers
-// neither the main window nor any before it (right of one of them, or below), within the work
-// area; where there is no such room, where it hides least of the earlier title bars.
-void PlaceTogether(const std::vector<QWidget*>& windows, const QWidget& top) {
-    if (windows.empty())
-        return;
-    std::vector<QRect> placed{FrameOf(top, top), PlaceBeside(*windows.front(), top)};
+// New windows, in turn: beside the main window where that covers no window already there,
+// else where it covers neither the main window nor any palette window (right of one of them,
+// or below), within the work area; where there is no such room, where it hides least of the
+// others' title bars. `others` are the palette windows open before them.
+void Place(const std::vector<QWidget*>& windows, const std::vector<QWidget*>& others,
+           const QWidget& top) {
+    std::vector<QRect> placed{FrameOf(top, top)};
+    for (const QWidget* other : others)
+        if (other->isVisible())
+            placed.push_back(FrameOf(*other, top));
     const QScreen* screen = top.screen();
-    if (!screen)
-        return;
-    const QRect room = screen->availableGeometry();
+    const QRect room = screen ? screen->availableGeometry() : QRect();
     const int gap = 12;
     const int title = std::max(32, top.geometry().top() - top.frameGeometry().top());
-    for (std::size_t i = 1; i < windows.size(); ++i) {
-        QWidget& window = *windows[i];
-        const QSize size = FrameOf(window, top).size();
+    const auto free = [&](const QRect& frame) {
+        return (room.isNull() || room.contains(frame)) &&
+               std::none_of(placed.begin(), placed.end(),
+                            [&](const QRect& other) { return other.intersects(frame); });
+    };
+    for (QWidget* window : windows) {
+        const QSize size = FrameOf(*window, top).size();
         std::optional<QPoint> spot;
+        if (const QPoint beside = BesideMain(size, top); free(QRect(beside, size)) || room.isNull())
+            spot = beside;
         // The newest first: windows opened together run along the screen, then down it.
         for (auto it = placed.rbegin(); it != placed.rend() && !spot; ++it)
             for (const QPoint corner : {QPoint(it->right() + 1 + gap, it->top()),
-                                        QPoint(it->left(), it->bottom() + 1 + gap)}) {
-                const QRect frame(corner, size);
-                if (room.contains(frame) &&
-                    std::none_of(placed.begin(), placed.end(),
-                                 [&](const QRect& other) { return other.intersects(frame); })) {
+                                        QPoint(it->left(), it->bottom() + 1 + gap)})
+                if (free(QRect(corner, size))) {
                     spot = corner;
                     break;
                 }
-            }
         if (!spot) {
-            // No room left: the place that hides least of the earlier title bars, then least
-            // of the windows, scanned from the work area's top left.
+            // No room left: the place that hides least of the title bars, then least of the
+            // windows, scanned from the work area's top left.
             const auto covered = [&](const QRect& frame) {
                 std::int64_t titles = 0, windows = 0;
                 for (const QRect& other : placed) {
@@ -141,7 +145,7 @@ void PlaceTogether(const std::vector<QWidget*>& windows, const QWidget& top) {
                         spot = QPoint(x, y);
                     }
         }
-        MoveFrame(window, *spot, top);
+        MoveFrame(*window, *spot, top);
         placed.emplace_back(*spot, size);
     }
 }
@@ -158,6 +162,9 @@ PaletteWindows::~PaletteWindows() {
 
 void PaletteWindows::Attach(TForm1& form, QWidget& top) {
     new MainClose(top, *this);
+    top_ = &top;
+    form.Transfer().SetFilesDropped(
+        [this](const std::vector<std::string>& files) { OpenDropped(files); });
 #if QT_CONFIG(sessionmanager)
     // The session ending (a logout) asks as a close does; where it may not ask, the recovery
     // files keep the work.
@@ -181,7 +188,7 @@ void PaletteWindows::Attach(TForm1& form, QWidget& top) {
                             last->activateWindow();
                             return;
                         }
-                        PlaceBeside(*OpenNew(), top);
+                        PlaceNew({OpenNew()}, top);
                     });
 }
 
@@ -191,7 +198,7 @@ QStringList PaletteWindows::OpenBeside(QWidget& top, const std::vector<std::stri
     for (const std::string& path : files)
         if (const QString problem = OpenFile(path); !problem.isEmpty())
             problems << problem;
-    PlaceTogether({windows_.begin() + static_cast<std::ptrdiff_t>(before), windows_.end()}, top);
+    PlaceNew({windows_.begin() + static_cast<std::ptrdiff_t>(before), windows_.end()}, top);
     return problems;
 }
 
@@ -245,7 +252,15 @@ void PaletteWindows::OfferRecovery(QWidget& top) {
         window->show();
         opened.push_back(window);
     }
-    PlaceTogether(opened, top);
+    PlaceNew(opened, top);
+}
+
+void PaletteWindows::PlaceNew(const std::vector<QWidget*>& fresh, const QWidget& top) {
+    std::vector<QWidget*> others;
+    for (PaletteWindow* window : windows_)
+        if (std::find(fresh.begin(), fresh.end(), window) == fresh.end())
+            others.push_back(window);
+    Place(fresh, others, top);
 }
 
 PaletteWindow* PaletteWindows::OpenNew() {
@@ -258,6 +273,20 @@ PaletteWindow* PaletteWindows::OpenDocument(PaletteDocument document) {
     auto* window = new PaletteWindow(*this, port_, std::move(document));
     window->show();
     return window;
+}
+
+void PaletteWindows::OpenDropped(const std::vector<std::string>& files) {
+    QStringList problems;
+    if (top_) {
+        problems = OpenBeside(*top_, files);
+    } else {
+        for (const std::string& path : files)
+            if (const QString problem = OpenFile(path); !problem.isEmpty())
+                problems << problem;
+    }
+    // After the drop has been answered, as every box a drop brings.
+    if (!problems.isEmpty())
+        QTimer::singleShot(0, this, [problems] { ShowErrorBox(problems.join(QLatin1Char('\n'))); });
 }
 
 QString PaletteWindows::OpenFile(const QString& path) {

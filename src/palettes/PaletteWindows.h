@@ -37,6 +37,7 @@ public:
     const std::vector<PaletteWindow*>& All() const override { return windows_; }
     PaletteWindow* OpenNew() override;
     PaletteWindow* OpenDocument(PaletteDocument document) override;
+    void OpenDropped(const std::vector<std::string>& files) override;
     // Opens the file in a window of its own (two, for a whole palette memory), shown; the reason
     // it cannot, for a box and standard error, else empty.
     QString OpenFile(const QString& path);
@@ -52,7 +53,12 @@ public:
     void Remove(PaletteWindow& window) override;
 
 private:
+    // Windows just opened, placed beside the main window and the palette windows already open.
+    void PlaceNew(const std::vector<QWidget*>& fresh, const QWidget& top);
+
     ColorPort& port_;
+    // The main window as it is framed, which windows open beside.
+    QWidget* top_ = nullptr;
     std::vector<PaletteWindow*> windows_;
     PaletteWindow* linked_ = nullptr;
 };

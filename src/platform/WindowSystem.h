@@ -16,6 +16,8 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
 class QWindow;
 
@@ -61,10 +63,13 @@ struct PeerData {
         NoAnswer, // its owner did not answer within the deadline
         Cut,      // its owner stopped, or went, part of the way through
         TooLarge, // far more than any color, given up on
+        Files,    // a drop of files (text/uri-list): `files` holds their local paths
     };
     Outcome outcome = Outcome::Nothing;
     QColor color;
     QString text;
+    // The bytes of each path, which need not be UTF-8.
+    std::vector<std::string> files;
 };
 
 // A read under way. Ending it gives up quietly: what it reads for hears nothing more.

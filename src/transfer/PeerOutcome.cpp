@@ -1,11 +1,23 @@
 #include "PeerOutcome.h"
 
+#include <QFile>
 #include <QMimeData>
+#include <QUrl>
 
 PeerData PeerDataOf(const QMimeData* data, bool textOnly) {
     PeerData peer;
     if (!data || data->formats().isEmpty())
         return peer;
+    // A file manager's drag: the files it names, as `korvena FILE` takes them.
+    if (!textOnly && data->hasUrls()) {
+        for (const QUrl& url : data->urls())
+            if (url.isLocalFile())
+                peer.files.push_back(QFile::encodeName(url.toLocalFile()).toStdString());
+        if (!peer.files.empty()) {
+            peer.outcome = PeerData::Outcome::Files;
+            return peer;
+        }
+    }
     if (!textOnly && data->hasColor()) {
         peer.color = qvariant_cast<QColor>(data->colorData());
         if (peer.color.isValid()) {
@@ -39,6 +51,7 @@ QString TransferProblem(PeerData::Outcome outcome, bool clipboard) {
                          : QStringLiteral("The dragged text is far too long to be a color.");
     case O::Color:
     case O::Text:
+    case O::Files:
         break;
     }
     return QString();

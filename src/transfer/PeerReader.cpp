@@ -54,7 +54,8 @@ bool PeerReader::TakeDragEvent(QEvent& event, PeerReadDone done) {
     case QEvent::DragEnter:
     case QEvent::DragMove: {
         auto& drag = static_cast<QDropEvent&>(event);
-        if (drag.mimeData()->hasColor() || drag.mimeData()->hasText()) {
+        if (drag.mimeData()->hasColor() || drag.mimeData()->hasText() ||
+            drag.mimeData()->hasUrls()) {
             drag.setDropAction(Qt::CopyAction);
             drag.accept();
         }

@@ -4,7 +4,9 @@
 // the screen pick) is tested under Xvfb in tests/x11/transfer-test.sh.
 #include "ColorTransfer.h"
 #include "FormHarness.h"
+#include "platform/UriList.h"
 #include "transfer/FieldPaste.h"
+#include "transfer/PeerOutcome.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -12,6 +14,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QSpinBox>
+#include <QUrl>
 
 class TransferTest : public QObject {
     Q_OBJECT
@@ -197,6 +200,32 @@ private slots:
         paste->trigger();
         popup->close();
         QCOMPARE(spin.value(), 12);
+    }
+
+    // A file manager's list: each file URI decoded to the bytes of its path, whatever they are;
+    // comments, other schemes, other hosts and escapes that would hide a NUL left out.
+    void aListOfFilesGivesTheLocalPaths() {
+        const UriFiles files = LocalFiles("# dragged\r\n"
+                                          "file:///home/u/a.pal\r\n"
+                                          "file://localhost/tmp/my%20file%25.pal\r\n"
+                                          "FILE://here/tmp/caf%C3%A9%FF.png\n"
+                                          "file://elsewhere/x.pal\r\n"
+                                          "https://example.org/p.pal\r\n"
+                                          "file:///bad%2\r\n"
+                                          "file:///nul%00.pal\r\n"
+                                          "\r\n",
+                                          "here");
+        QCOMPARE(files.paths, (std::vector<std::string>{"/home/u/a.pal", "/tmp/my file%.pal",
+                                                        "/tmp/caf\xC3\xA9\xFF.png"}));
+        QCOMPARE(files.others.size(), std::size_t{4});
+        // Through Qt's own delivery (Wayland), the same drop is its files, before its text.
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(QStringLiteral("/tmp/a b.pal"))});
+        data.setText(QStringLiteral("/tmp/a b.pal"));
+        const PeerData peer = PeerDataOf(&data);
+        QCOMPARE(peer.outcome, PeerData::Outcome::Files);
+        QCOMPARE(peer.files, (std::vector<std::string>{"/tmp/a b.pal"}));
+        QCOMPARE(PeerDataOf(&data, true).outcome, PeerData::Outcome::Text);
     }
 
     void theMenuKeyOpensTheMenuOffTextFields() {

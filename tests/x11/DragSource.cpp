@@ -1,8 +1,9 @@
 // drag-source MODE WINDOW X Y [TEXT]: a drag from a program of the test's own, well-behaved or
 // not, dropped on WINDOW at (X, Y) of the screen through the XDND protocol itself. It offers
 // text, prints "dropped" once it has sent the drop, answers the request for the data as MODE
-// says (good: TEXT; silent: never; die: exits without a word), and then prints what the target
-// said: "finished accepted=0|1", or "no finish" after five seconds.
+// says (good: TEXT; silent: never; die: exits without a word; files: as a file manager, TEXT a
+// text/uri-list offered before the text, which then holds its lines without "file://"), and
+// then prints what the target said: "finished accepted=0|1", or "no finish" after five seconds.
 #include "XcbAtom.h"
 #include "XcbMessages.h"
 
@@ -68,9 +69,13 @@ int main(int argc, char** argv) {
     const xcb_atom_t copy = Atom(connection, "XdndActionCopy");
     const xcb_atom_t status = Atom(connection, "XdndStatus");
     const xcb_atom_t finished = Atom(connection, "XdndFinished");
+    const xcb_atom_t uris = Atom(connection, "text/uri-list");
     xcb_set_selection_owner(connection, source, selection, XCB_CURRENT_TIME);
 
-    Send(target, Atom(connection, "XdndEnter"), source, 5u << 24, plain, utf8, XCB_ATOM_STRING);
+    if (mode == "files")
+        Send(target, Atom(connection, "XdndEnter"), source, 5u << 24, uris, plain, utf8);
+    else
+        Send(target, Atom(connection, "XdndEnter"), source, 5u << 24, plain, utf8, XCB_ATOM_STRING);
     Send(target, Atom(connection, "XdndPosition"), source, 0, (x << 16) | y, XCB_CURRENT_TIME,
          copy);
     bool accepted = false;
@@ -104,9 +109,25 @@ int main(int argc, char** argv) {
             }
             if (mode == "silent")
                 continue;
+            std::string answer = text;
+            if (mode == "files" && request.target != uris) {
+                answer.clear();
+                for (std::size_t at = 0; at < text.size();) {
+                    std::size_t end = text.find('\n', at);
+                    if (end == std::string::npos)
+                        end = text.size();
+                    std::string line = text.substr(at, end - at);
+                    if (line.rfind("file://", 0) == 0)
+                        line.erase(0, 7);
+                    answer += line + "\n";
+                    at = end + 1;
+                }
+            }
+            std::printf("asked for %s\n", request.target == uris ? "uris" : "text");
+            std::fflush(stdout);
             xcb_change_property(connection, XCB_PROP_MODE_REPLACE, request.requestor,
                                 request.property, request.target, 8,
-                                static_cast<std::uint32_t>(text.size()), text.data());
+                                static_cast<std::uint32_t>(answer.size()), answer.data());
             AnswerSelection(connection, request, request.property);
             continue;
         }

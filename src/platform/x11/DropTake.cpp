@@ -22,9 +22,11 @@ public:
             connection, InternAtom(connection, "XdndSelection"), time, std::move(offered),
             [this, done = std::move(done)](const PeerData& data) {
                 Tell(data.outcome == PeerData::Outcome::Color ||
-                     data.outcome == PeerData::Outcome::Text);
+                     data.outcome == PeerData::Outcome::Text ||
+                     data.outcome == PeerData::Outcome::Files);
                 done(data);
-            });
+            },
+            false, true);
     }
     ~DropRead() override { Tell(false); }
 

@@ -1,6 +1,7 @@
 #include "SelectionRead.h"
 
 #include "Xcb.h"
+#include "platform/UriList.h"
 
 #include <QCoreApplication>
 #include <QRgba64>
@@ -9,15 +10,20 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <unistd.h>
 
 namespace {
 
 constexpr const char* kColorKind = "application/x-color";
+constexpr const char* kFilesKind = "text/uri-list";
 
 } // namespace
 
-std::vector<xcb_atom_t> ReadableKinds(xcb_connection_t* connection, bool textOnly) {
+std::vector<xcb_atom_t> ReadableKinds(xcb_connection_t* connection, bool textOnly, bool files) {
     std::vector<xcb_atom_t> kinds;
+    if (files)
+        if (const xcb_atom_t atom = InternAtom(connection, kFilesKind); atom != XCB_ATOM_NONE)
+            kinds.push_back(atom);
     for (const char* name :
          {kColorKind, "UTF8_STRING", "text/plain;charset=utf-8", "STRING", "TEXT", "text/plain"})
         if (!(textOnly && std::strcmp(name, kColorKind) == 0))
@@ -28,11 +34,11 @@ std::vector<xcb_atom_t> ReadableKinds(xcb_connection_t* connection, bool textOnl
 
 SelectionRead::SelectionRead(xcb_connection_t* connection, xcb_atom_t selection,
                              xcb_timestamp_t time, std::vector<xcb_atom_t> offered,
-                             PeerReadDone done, bool textOnly)
+                             PeerReadDone done, bool textOnly, bool files)
     : connection_(connection), selection_(selection), time_(time),
       property_(InternAtom(connection, "KORVENA_TRANSFER")),
       targets_(InternAtom(connection, "TARGETS")), incr_(InternAtom(connection, "INCR")),
-      textOnly_(textOnly), done_(std::move(done)) {
+      textOnly_(textOnly), files_(files), done_(std::move(done)) {
     const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
     window_ = xcb_generate_id(connection);
     const std::uint32_t events = XCB_EVENT_MASK_PROPERTY_CHANGE;
@@ -59,7 +65,7 @@ SelectionRead::SelectionRead(xcb_connection_t* connection, xcb_atom_t selection,
         Ask(targets_);
         return;
     }
-    for (const xcb_atom_t kind : ReadableKinds(connection, textOnly_))
+    for (const xcb_atom_t kind : ReadableKinds(connection, textOnly_, files_))
         if (std::find(offered.begin(), offered.end(), kind) != offered.end())
             tries_.push_back(kind);
     TryNext();
@@ -107,7 +113,7 @@ void SelectionRead::Answered(const xcb_selection_notify_event_t& notify) {
         if (askedList_) {
             // An owner that keeps no list may still give its text when asked for it.
             askedList_ = false;
-            tries_ = ReadableKinds(connection_, textOnly_);
+            tries_ = ReadableKinds(connection_, textOnly_, files_);
         }
         TryNext();
         return;
@@ -138,7 +144,7 @@ void SelectionRead::Answered(const xcb_selection_notify_event_t& notify) {
         std::vector<xcb_atom_t> offered(data_.size() / 4);
         if (format == 32 && !offered.empty())
             std::memcpy(offered.data(), data_.constData(), offered.size() * 4);
-        for (const xcb_atom_t kind : ReadableKinds(connection_, textOnly_))
+        for (const xcb_atom_t kind : ReadableKinds(connection_, textOnly_, files_))
             if (std::find(offered.begin(), offered.end(), kind) != offered.end())
                 tries_.push_back(kind);
         TryNext();
@@ -194,6 +200,20 @@ void SelectionRead::Decode(xcb_atom_t type, std::uint8_t format) {
     }
     if (format != 8 || data_.isEmpty()) {
         TryNext();
+        return;
+    }
+    if (asked_ == InternAtom(connection_, kFilesKind)) {
+        // A list that names no local file (a link from a browser) is read as its text instead.
+        char host[256] = {};
+        ::gethostname(host, sizeof host - 1);
+        UriFiles files = LocalFiles(std::string_view(data_.constData(), data_.size()), host);
+        if (files.paths.empty()) {
+            TryNext();
+            return;
+        }
+        data.outcome = PeerData::Outcome::Files;
+        data.files = std::move(files.paths);
+        Finish(data);
         return;
     }
     const bool latin1 = asked_ == XCB_ATOM_STRING || type == XCB_ATOM_STRING;

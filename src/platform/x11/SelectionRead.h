@@ -19,9 +19,11 @@ class SelectionRead : public QObject, public QAbstractNativeEventFilter, public 
 public:
     // Reads `selection` as of `time` (XCB_CURRENT_TIME for the clipboard). `offered` are the
     // kinds its owner is known to offer; empty, the owner is asked for its list first. With
-    // `textOnly`, a color offered beside the text is passed over.
+    // `textOnly`, a color offered beside the text is passed over; with `files`, a list of files
+    // (a file manager's drag) comes before either.
     SelectionRead(xcb_connection_t* connection, xcb_atom_t selection, xcb_timestamp_t time,
-                  std::vector<xcb_atom_t> offered, PeerReadDone done, bool textOnly = false);
+                  std::vector<xcb_atom_t> offered, PeerReadDone done, bool textOnly = false,
+                  bool files = false);
     ~SelectionRead() override;
 
     bool nativeEventFilter(const QByteArray& type, void* message, qintptr* result) override;
@@ -47,6 +49,7 @@ private:
     xcb_atom_t targets_;
     xcb_atom_t incr_;
     bool textOnly_;
+    bool files_;
     // The kinds to try, best first, and the one asked for now.
     std::vector<xcb_atom_t> tries_;
     xcb_atom_t asked_ = XCB_ATOM_NONE;
@@ -62,4 +65,5 @@ private:
 
 // The atoms of the kinds of data the program reads, best first: a color (unless `textOnly`),
 // then text in the encodings owners use.
-std::vector<xcb_atom_t> ReadableKinds(xcb_connection_t* connection, bool textOnly = false);
+std::vector<xcb_atom_t> ReadableKinds(xcb_connection_t* connection, bool textOnly = false,
+                                      bool files = false);

@@ -14,6 +14,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <utility>
 
 const char* const SlotGrid::kSlotsMime = "application/x-korvena-slots";
 
@@ -609,11 +610,19 @@ void SlotGrid::StartDrag() {
 
 void SlotGrid::dragEnterEvent(QDragEnterEvent* event) {
     const QMimeData* data = event->mimeData();
-    if (data->hasFormat(QString::fromLatin1(kSlotsMime)) || data->hasText() || data->hasColor())
+    dragFiles_ = data->hasUrls();
+    if (data->hasFormat(QString::fromLatin1(kSlotsMime)) || data->hasText() || data->hasColor() ||
+        dragFiles_)
         event->acceptProposedAction();
 }
 
 void SlotGrid::dragMoveEvent(QDragMoveEvent* event) {
+    // Files open in windows of their own: no slot is marked for them.
+    if (dragFiles_) {
+        event->setDropAction(Qt::CopyAction);
+        event->accept();
+        return;
+    }
     const int slot = SlotAtDrop(event->position());
     if (slot != dropAt_) {
         dropAt_ = slot;
@@ -636,6 +645,7 @@ void SlotGrid::dragMoveEvent(QDragMoveEvent* event) {
 }
 
 void SlotGrid::dragLeaveEvent(QDragLeaveEvent*) {
+    dragFiles_ = false;
     dropAt_ = -1;
     update();
 }
@@ -644,6 +654,13 @@ void SlotGrid::dropEvent(QDropEvent* event) {
     const int slot = SlotAtDrop(event->position());
     dropAt_ = -1;
     update();
+    // Files open wherever they land, on a slot or not.
+    if (std::exchange(dragFiles_, false)) {
+        event->setDropAction(Qt::CopyAction);
+        event->accept();
+        emit Dropped(slot, *event->mimeData());
+        return;
+    }
     if (slot < 0) {
         event->ignore();
         return;

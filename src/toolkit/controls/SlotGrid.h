@@ -44,6 +44,8 @@ public:
     void SetColumns(int columns);
     int Columns() const { return columns_; }
     int Rows() const;
+    // Whether the drag over the grid brings files (a file manager's), which it takes anywhere.
+    bool DragHasFiles() const { return dragFiles_; }
     // The side of a slot the grid asks for, in pixels (the slots fill whatever it is given).
     void SetPreferredCell(int side);
     int PreferredCell() const { return preferredCell_; }
@@ -156,6 +158,7 @@ private:
     std::vector<bool> unused_;
     int columns_ = 16;
     int preferredCell_ = 26;
+    bool dragFiles_ = false;
     int current_ = 0;
     int anchor_ = 0;
     int linked_ = -1;
