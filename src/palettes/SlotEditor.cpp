@@ -119,8 +119,11 @@ void SlotEditor::Show(int slot, std::uint16_t word, bool hex) {
     for (int channel = 0; channel < 3; ++channel) {
         QSpinBox& spin = *levels_[static_cast<std::size_t>(channel)];
         // In hexadecimal as the main window's channel fields show it, "$1F".
-        spin.setDisplayIntegerBase(hex ? 16 : 10);
-        spin.setPrefix(hex ? QStringLiteral("$") : QString());
+        // Set only when they change: a new prefix lays the field out anew, on every linked step.
+        if (spin.displayIntegerBase() != (hex ? 16 : 10))
+            spin.setDisplayIntegerBase(hex ? 16 : 10);
+        if (const QString prefix = hex ? QStringLiteral("$") : QString(); spin.prefix() != prefix)
+            spin.setPrefix(prefix);
         if (spin.value() != values[channel])
             spin.setValue(values[channel]);
     }
