@@ -119,7 +119,9 @@ QString WriteFiles(const std::vector<std::string>& files) {
         QVariantList list;
         for (const std::string& file : files)
             list << Stored(file);
-        settings.setValue(kFiles, list);
+        // A list of one would be written as Qt's binary form of a list, which no one can read
+        // or edit; it reads back the same as its one value.
+        settings.setValue(kFiles, list.size() == 1 ? list.front() : QVariant(list));
     });
 }
 

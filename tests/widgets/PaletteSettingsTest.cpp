@@ -147,7 +147,12 @@ private slots:
         const std::string bytes = Local(config->path()) + "/n\xe9on&\xff.pal";
         QCOMPARE(palette_settings::KeepRecent("/a/1.pal"), QString());
         QCOMPARE(palette_settings::RecentFiles(), std::vector<std::string>{"/a/1.pal"});
+        // As text a user can read and edit, one file as a list of many.
+        QVERIFY2(Content().contains("\nfiles=/a/1.pal\n"), Content().constData());
         QCOMPARE(palette_settings::KeepRecent(bytes), QString());
+        QVERIFY2(Content().contains("\nfiles=@ByteArray(" + QFile::encodeName(config->path()) +
+                                    "/n\\xe9on&\\xff.pal), /a/1.pal\n"),
+                 Content().constData());
         QCOMPARE(palette_settings::KeepRecent("/a/1.pal"), QString());
         QCOMPARE(palette_settings::RecentFiles(), (std::vector<std::string>{"/a/1.pal", bytes}));
         QCOMPARE(palette_settings::KeepRecent("./here.pal"), QString());
