@@ -56,7 +56,9 @@ QString Write(const std::function<void(QSettings&)>& change) {
         QSettings settings(path, QSettings::IniFormat);
         change(settings);
         settings.sync();
-        if (settings.status() != QSettings::NoError)
+        // A file Qt could not parse is still written over (FormatError stays from the read):
+        // only a file or folder it could not write is a failure.
+        if (settings.status() == QSettings::AccessError)
             why = QStringLiteral("%1 cannot be written").arg(path);
     }
     if (why.isEmpty()) {

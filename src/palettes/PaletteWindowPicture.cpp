@@ -3,7 +3,6 @@
 #include "PaletteWindow.h"
 
 #include "PaletteSettings.h"
-
 #include "palette/PaletteEdits.h"
 #include "palette/formats/PngDecode.h"
 #include "toolkit/controls/ErrorBox.h"

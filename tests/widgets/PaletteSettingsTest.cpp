@@ -105,6 +105,10 @@ private slots:
         QCOMPARE(read.columns, view.columns);
         QCOMPARE(read.slotSize, view.slotSize);
         QCOMPARE(read.model, view.model);
+        // Junk is written over with what is kept, and is no file that cannot be written.
+        QCOMPARE(palette_settings::KeepScreen(ScreenModel::Gbc), QString());
+        QCOMPARE(palette_settings::ReadView().model, ScreenModel::Gbc);
+        QCOMPARE(palette_settings::ReadView().columns, view.columns);
     }
 
     // What is kept is read back, each choice on its own.
