@@ -1,5 +1,6 @@
 #include "Recovery.h"
 
+#include "BaseFolders.h"
 #include "FileIo.h"
 #include "formats/FileFormats.h"
 
@@ -13,7 +14,6 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <memory>
-#include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <tuple>
@@ -167,16 +167,8 @@ std::string DataPath(std::string_view lock) {
 } // namespace
 
 std::string RecoveryFolder() {
-    if (const char* state = std::getenv("XDG_STATE_HOME"); state && state[0] == '/')
-        return std::string(state) + "/korvena";
-    const char* home = std::getenv("HOME");
-    if (!home || home[0] != '/') {
-        const passwd* user = ::getpwuid(::getuid());
-        home = user ? user->pw_dir : nullptr;
-    }
-    if (!home || home[0] != '/')
-        return {};
-    return std::string(home) + "/.local/state/korvena";
+    const std::string state = BaseFolder("XDG_STATE_HOME", ".local/state");
+    return state.empty() ? state : state + "/korvena";
 }
 
 std::string RecoveryBytes(const PaletteDocument& document) {

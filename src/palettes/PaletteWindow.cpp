@@ -1,6 +1,7 @@
 #include "PaletteWindow.h"
 
 #include "InputStroke.h"
+#include "PaletteSettings.h"
 #include "PaletteWindowOwner.h"
 #include "SlotEditor.h"
 #include "colormodel/TextForms.h"
@@ -51,6 +52,7 @@ PaletteWindow::PaletteWindow(PaletteWindowOwner& owner, ColorPort& port, Palette
     grid_->SetDescriber([this](int slot) { return Describe(slot); });
     grid_->SetWords(Slots().words);
     BuildMenus();
+    TakeRememberedView();
     BuildEditorBar();
     ConnectGrid();
     listener_ = port_.Listen([this](Levels color, bool hex) { HearMainColor(color, hex); });
@@ -157,6 +159,25 @@ void PaletteWindow::SetSlotSize(int side) {
             action->setChecked(true);
     if (sized_)
         FitToSlots();
+}
+
+void PaletteWindow::TakeRememberedView() {
+    const palette_settings::View view = palette_settings::ReadView();
+    grid_->SetColumns(view.columns);
+    if (QAction* rows = Command(view.columns == 4 ? "rows4" : "rows16"))
+        rows->setChecked(true);
+    SetSlotSize(view.slotSize == palette_settings::SlotSize::Small   ? kSmallSlot
+                : view.slotSize == palette_settings::SlotSize::Large ? kLargeSlot
+                                                                     : kMediumSlot);
+    SetScreenModel(view.model);
+}
+
+void PaletteWindow::TellSettings(const QString& problem) {
+    if (problem.isEmpty())
+        return;
+    Say(problem);
+    info_->SetText(problem);
+    shownInfo_ = {};
 }
 
 QString PaletteWindow::Path() const {

@@ -183,6 +183,19 @@ private:
     void TakeDrop(int slot, const PeerData& data);
     void Move(SlotRange range, int to, bool copy);
     void OpenAnother(const FileFormat* as = nullptr);
+    // Reads the file into this window, or says in a box why it cannot: File > Open's and File >
+    // Open recent's one way.
+    void OpenHere(const std::string& localPath, const FileFormat* as = nullptr);
+    // A file of File > Open recent: gone since, it is said so and taken off the list.
+    void OpenRecent(const std::string& localPath);
+    // File > Open recent as the settings have it now: another window or program may have
+    // changed the list since.
+    void UpdateRecent();
+    // The View choices last made in any window, which a new window starts with.
+    void TakeRememberedView();
+    // Where the settings could not be written, says so in the status line, where it stays until
+    // the next slot is shown; nothing where `problem` is empty.
+    void TellSettings(const QString& problem);
     void DiskChanged();
     // Unsaved work is written to the recovery file soon after each change; none left, the file
     // goes.
@@ -219,6 +232,7 @@ private:
         pictureOf_;
     std::optional<QPoint> pictureHovered_;
     std::vector<QAction*> screens_;
+    QMenu* recent_ = nullptr;
     Announcer* announcer_;
     QFileSystemWatcher watcher_;
     QTimer diskSettle_;

@@ -4,6 +4,7 @@
 // the boxes, the watch and the timer.
 #include "PaletteWindow.h"
 
+#include "PaletteSettings.h"
 #include "PaletteWindowOwner.h"
 #include "palette/formats/FileFormats.h"
 #include "toolkit/controls/ErrorBox.h"
@@ -15,6 +16,9 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
+
+#include <filesystem>
+#include <system_error>
 
 namespace {
 
@@ -107,6 +111,7 @@ QString PaletteWindow::Load(const std::string& localPath, const FileFormat* as) 
     // A whole palette memory: this window takes its first half, one of its own the second.
     for (std::size_t i = 1; i < opened.documents.size(); ++i)
         owner_.OpenDocument(std::move(opened.documents[i]));
+    TellSettings(palette_settings::KeepRecent(localPath));
     TellLosses(this, name, opened.losses);
     return {};
 }
@@ -170,6 +175,7 @@ bool PaletteWindow::SaveTo(const std::string& localPath) {
         return false;
     }
     Watch();
+    TellSettings(palette_settings::KeepRecent(localPath));
     if (inPlace.empty()) {
         Say(QStringLiteral("Saved %1").arg(name));
         return true;
@@ -219,8 +225,27 @@ void PaletteWindow::OpenAnother(const FileFormat* as) {
         QFileDialog::DontUseNativeDialog);
     if (path.isEmpty())
         return;
-    if (const QString problem = Load(path, as); !problem.isEmpty())
+    OpenHere(LocalPath(path), as);
+}
+
+void PaletteWindow::OpenHere(const std::string& localPath, const FileFormat* as) {
+    if (const QString problem = Load(localPath, as); !problem.isEmpty())
         ShowErrorBox(problem);
+}
+
+void PaletteWindow::OpenRecent(const std::string& localPath) {
+    // Only a file that is not there at all: one that cannot be read now (its rights, a disk
+    // not mounted) may be read again later, and its reason is Load's to say.
+    std::error_code error;
+    if (std::filesystem::status(localPath, error).type() == std::filesystem::file_type::not_found) {
+        ShowErrorBox(QStringLiteral("%1 is no longer there: it was moved, renamed or deleted "
+                                    "since it was opened. It is taken off File > Open recent.")
+                         .arg(Quoted(ShownName(
+                             std::string_view(localPath).substr(localPath.rfind('/') + 1)))));
+        TellSettings(palette_settings::ForgetRecent(localPath));
+        return;
+    }
+    OpenHere(localPath);
 }
 
 void PaletteWindow::DiskChanged() {

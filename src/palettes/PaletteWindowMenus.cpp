@@ -2,14 +2,17 @@
 // them by.
 #include "PaletteWindow.h"
 
+#include "PaletteSettings.h"
 #include "PaletteWindowOwner.h"
 #include "palette/PaletteText.h"
 #include "palette/formats/FileFormats.h"
 #include "toolkit/controls/SlotGrid.h"
 #include "toolkit/text/Latin1.h"
+#include "toolkit/text/ShownName.h"
 
 #include <QAction>
 #include <QActionGroup>
+#include <QFontMetrics>
 #include <QMenuBar>
 
 #include <tuple>
@@ -45,6 +48,13 @@ void PaletteWindow::BuildFileMenu(QMenu& file) {
                [this] { owner_.OpenNew()->move(pos() + QPoint(30, 30)); });
     AddCommand(file, "open", QStringLiteral("&Open..."), {QKeySequence::Open},
                [this] { OpenAnother(); });
+    recent_ = file.addMenu(QStringLiteral("Open &recent"));
+    recent_->menuAction()->setObjectName(QStringLiteral("openRecent"));
+    connect(recent_, &QMenu::aboutToShow, this, &PaletteWindow::UpdateRecent);
+    // Read again before the File menu shows too, so that a screen reader walking it reads the
+    // list as it is.
+    connect(&file, &QMenu::aboutToShow, this, &PaletteWindow::UpdateRecent);
+    UpdateRecent();
     // For a file that fits two formats, or that looks like one it is not.
     QMenu* openAs = file.addMenu(QStringLiteral("Op&en as"));
     openAs->menuAction()->setObjectName(QStringLiteral("openAs"));
@@ -144,6 +154,7 @@ void PaletteWindow::BuildViewMenu(QMenu& view) {
                            grid_->SetColumns(columns);
                            FitToSlots();
                            UpdateInfo();
+                           TellSettings(palette_settings::KeepColumns(columns));
                        });
         action->setCheckable(true);
         action->setChecked(columns == 16);
@@ -152,17 +163,52 @@ void PaletteWindow::BuildViewMenu(QMenu& view) {
     QMenu* size = view.addMenu(QStringLiteral("Slot si&ze"));
     size->menuAction()->setObjectName(QStringLiteral("slotSize"));
     auto* sizes = new QActionGroup(this);
-    const std::tuple<const char*, QString, int> kinds[] = {
-        {"slotSmall", QStringLiteral("&Small"), kSmallSlot},
-        {"slotMedium", QStringLiteral("&Medium"), kMediumSlot},
-        {"slotLarge", QStringLiteral("&Large"), kLargeSlot},
+    using palette_settings::SlotSize;
+    const std::tuple<const char*, QString, int, SlotSize> kinds[] = {
+        {"slotSmall", QStringLiteral("&Small"), kSmallSlot, SlotSize::Small},
+        {"slotMedium", QStringLiteral("&Medium"), kMediumSlot, SlotSize::Medium},
+        {"slotLarge", QStringLiteral("&Large"), kLargeSlot, SlotSize::Large},
     };
-    for (const auto& [name, text, side] : kinds) {
-        QAction* action = AddCommand(*size, name, text, {}, [this, s = side] { SetSlotSize(s); });
+    for (const auto& [name, text, side, kept] : kinds) {
+        QAction* action = AddCommand(*size, name, text, {}, [this, s = side, k = kept] {
+            SetSlotSize(s);
+            TellSettings(palette_settings::KeepSlotSize(k));
+        });
         action->setCheckable(true);
         action->setChecked(side == grid_->PreferredCell());
         action->setData(side);
         sizes->addAction(action);
     }
     BuildPictureMenu(view);
+}
+
+void PaletteWindow::UpdateRecent() {
+    recent_->clear();
+    const std::vector<std::string> files = palette_settings::RecentFiles();
+    const QFontMetrics metrics(recent_->font());
+    const auto escaped = [](QString text) { return text.replace(QLatin1Char('&'), "&&"); };
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        const std::string& path = files[i];
+        const std::size_t slash = path.rfind('/');
+        const QString name = ShownName(std::string_view(path).substr(slash + 1));
+        // The folder's two ends tell folders apart best: its top and the folder the file is in.
+        const QString folder = metrics.elidedText(
+            slash == 0 ? QStringLiteral("/") : ShownName(std::string_view(path).substr(0, slash)),
+            Qt::ElideMiddle, metrics.averageCharWidth() * 50);
+        // The keys 1 to 9, then 0 for the tenth.
+        const QString key = i < 9 ? QStringLiteral("&%1").arg(i + 1) : QStringLiteral("1&0");
+        QAction* action = recent_->addAction(
+            QStringLiteral("%1 %2 (%3)").arg(key, escaped(name), escaped(folder)), this,
+            [this, path] { OpenRecent(path); });
+        action->setStatusTip(ShownName(path));
+        action->setToolTip(ShownName(path));
+    }
+    if (files.empty())
+        recent_->addAction(QStringLiteral("No files opened yet"))->setEnabled(false);
+    recent_->addSeparator();
+    QAction* clear = recent_->addAction(QStringLiteral("&Clear"), this, [this] {
+        TellSettings(palette_settings::ForgetAllRecent());
+    });
+    clear->setObjectName(QStringLiteral("clearRecent"));
+    clear->setEnabled(!files.empty());
 }

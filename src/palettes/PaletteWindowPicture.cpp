@@ -2,6 +2,7 @@
 // beside the slots with the palette as it is now, and the screen the colors are drawn as.
 #include "PaletteWindow.h"
 
+#include "PaletteSettings.h"
 #include "palette/PaletteEdits.h"
 #include "palette/formats/PngDecode.h"
 #include "toolkit/controls/ErrorBox.h"
@@ -355,7 +356,10 @@ void PaletteWindow::BuildPictureMenu(QMenu& view) {
         {ScreenModel::Gbc, "screenGbc", QStringLiteral("G&BC screen")},
     };
     for (const auto& [kind, name, text] : kinds) {
-        QAction* action = screen->addAction(text, this, [this, m = kind] { SetScreenModel(m); });
+        QAction* action = screen->addAction(text, this, [this, m = kind] {
+            SetScreenModel(m);
+            TellSettings(palette_settings::KeepScreen(m));
+        });
         action->setCheckable(true);
         action->setChecked(kind == model_);
         action->setData(static_cast<int>(kind));

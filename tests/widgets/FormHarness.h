@@ -15,12 +15,17 @@ struct FormHarness {
     std::unique_ptr<TForm1> form;
     // Messages of the error boxes the handlers asked for, recorded instead of shown.
     QStringList boxes;
+    // The palette windows' settings of one test: each starts as the program does the first time,
+    // whatever View choices and files the tests before it left.
+    std::unique_ptr<QTemporaryDir> config;
 
     void Start() {
         // The palette windows' recovery files of one test program, gone with it: none left for
         // a start of the real program in another test to offer.
         static const QTemporaryDir state;
         qputenv("XDG_STATE_HOME", state.path().toLocal8Bit());
+        config = std::make_unique<QTemporaryDir>();
+        qputenv("XDG_CONFIG_HOME", config->path().toLocal8Bit());
         boxes.clear();
         SetErrorBoxHandler([this](const QString& message) { boxes << message; });
         RedLevel = GreenLevel = BlueLevel = 0;

@@ -190,6 +190,27 @@ class PaletteWindowTest : public QObject {
         poll->start();
     }
 
+    // File > Open recent's items as a user sees them, the menu opened and closed again.
+    static QMenu* RecentMenu(PaletteWindow& window) {
+        for (QAction* item : window.findChildren<QAction*>())
+            if (item->objectName() == QLatin1String("openRecent") && item->menu()) {
+                item->menu()->popup(window.mapToGlobal(QPoint(10, 10)));
+                item->menu()->hide();
+                return item->menu();
+            }
+        return nullptr;
+    }
+    static QStringList RecentItems(PaletteWindow& window) {
+        QStringList items;
+        for (const QAction* action : RecentMenu(window)->actions())
+            if (!action->isSeparator())
+                items << action->text() + (action->isEnabled() ? "" : " (disabled)");
+        return items;
+    }
+    static QAction* RecentItem(PaletteWindow& window, int index) {
+        return RecentMenu(window)->actions().value(index);
+    }
+
     // The item of File > Open as for the format of that name.
     static QAction* OpenAs(PaletteWindow& window, const QString& format) {
         for (QAction* item : window.findChildren<QAction*>())
@@ -672,6 +693,136 @@ private slots:
         QVERIFY2(said.contains(QStringLiteral("is not of the format tpl (Tile Layer Pro palette")),
                  qPrintable(said));
         QCOMPARE(window->Path(), path);
+    }
+
+    // File > Open recent: the files opened and saved in any window, newest first, each once,
+    // named with its folder and its '&' shown as one; an item opens its file in that window as
+    // File > Open does, asking first about unsaved work; Clear empties it.
+    void openRecentOpensAsFileOpenDoes() {
+        QVERIFY(QDir(dir->path()).mkdir(QStringLiteral("b & c")));
+        const QString a = Write("a.pal", kSixteen);
+        const QString b = Write("b & c/x&y.pal", kSixteen);
+        const QString saved = dir->filePath(QStringLiteral("saved.pal"));
+        PaletteWindow* window = Open(a);
+        QVERIFY(window);
+        QCOMPARE(RecentItems(*window),
+                 (QStringList{QStringLiteral("&1 a.pal (%1)").arg(dir->path()),
+                              QStringLiteral("&Clear")}));
+        AnswerNextFileDialog(b);
+        window->Command("open")->trigger();
+        QCOMPARE(window->Path(), b);
+        PaletteWindow* other = palettes->OpenNew();
+        QVERIFY(other->SaveAs(saved));
+        const QStringList three = {QStringLiteral("&1 saved.pal (%1)").arg(dir->path()),
+                                   QStringLiteral("&2 x&&y.pal (%1/b && c)").arg(dir->path()),
+                                   QStringLiteral("&3 a.pal (%1)").arg(dir->path()),
+                                   QStringLiteral("&Clear")};
+        // Another window's save is in this window's list too.
+        QCOMPARE(RecentItems(*window), three);
+        QCOMPARE(RecentMenu(*window)->actions().value(1)->statusTip(), b);
+
+        ClickSlot(*window, 1);
+        NewWord(QStringLiteral("$001F"));
+        QString asked;
+        AnswerNextBox(QMessageBox::Cancel, &asked);
+        RecentItem(*window, 2)->trigger();
+        QCOMPARE(asked, QStringLiteral("Save the changes to 'x&y.pal' before closing it?"));
+        QCOMPARE(window->Path(), b);
+        QVERIFY(window->Modified());
+        AnswerNextBox(QMessageBox::Discard);
+        RecentItem(*window, 2)->trigger();
+        QCOMPARE(window->Path(), a);
+        QVERIFY(!window->Modified());
+        QCOMPARE(RecentItems(*other)[0], QStringLiteral("&1 a.pal (%1)").arg(dir->path()));
+        QCOMPARE(RecentItems(*other).size(), 4);
+        QVERIFY(h.boxes.isEmpty());
+
+        RecentMenu(*window)->findChild<QAction*>(QStringLiteral("clearRecent"))->trigger();
+        QCOMPARE(RecentItems(*other), (QStringList{QStringLiteral("No files opened yet (disabled)"),
+                                                   QStringLiteral("&Clear (disabled)")}));
+    }
+
+    // A file gone since is said in a box and taken off the list; the window keeps what it
+    // shows. One that is there but cannot be read says why and stays.
+    void aRecentFileGoneIsSaidAndTakenOff() {
+        const QString a = Write("a.pal", kSixteen);
+        const QString gone = Write("gone.pal", kSixteen);
+        const QString folder = dir->filePath(QStringLiteral("now a folder.pal"));
+        Write("now a folder.pal", kSixteen);
+        QVERIFY(Open(gone) && Open(folder));
+        PaletteWindow* window = Open(a);
+        QVERIFY(window);
+        QVERIFY(QFile::remove(gone) && QFile::remove(folder) && QDir().mkdir(folder));
+        QCOMPARE(RecentItems(*window).size(), 4);
+        RecentItem(*window, 2)->trigger();
+        QCOMPARE(h.boxes, QStringList{QStringLiteral(
+                              "'gone.pal' is no longer there: it was moved, renamed or deleted "
+                              "since it was opened. It is taken off File > Open recent.")});
+        QCOMPARE(window->Path(), a);
+        QCOMPARE(RecentItems(*window),
+                 (QStringList{QStringLiteral("&1 a.pal (%1)").arg(dir->path()),
+                              QStringLiteral("&2 now a folder.pal (%1)").arg(dir->path()),
+                              QStringLiteral("&Clear")}));
+        RecentItem(*window, 1)->trigger();
+        QCOMPARE(h.boxes.last(), QStringLiteral("'%1' is a folder, not a file.").arg(folder));
+        QCOMPARE(window->Path(), a);
+        QCOMPARE(RecentItems(*window).size(), 3);
+    }
+
+    // A new window starts with the View choices last made in any window; the windows already
+    // open keep their own.
+    void aNewWindowStartsWithTheLastViewChoices() {
+        PaletteWindow* first = palettes->OpenNew();
+        PaletteWindow* second = palettes->OpenNew();
+        first->Command("rows4")->trigger();
+        second->Command("slotLarge")->trigger();
+        first->Command("screenGba")->trigger();
+        QCOMPARE(second->Grid().Columns(), 16);
+        QCOMPARE(second->Model(), ScreenModel::Monitor);
+        PaletteWindow* third = palettes->OpenNew();
+        QCOMPARE(third->Grid().Columns(), 4);
+        QCOMPARE(third->Grid().PreferredCell(), 40);
+        QCOMPARE(third->Model(), ScreenModel::Gba);
+        for (const char* checked : {"rows4", "slotLarge", "screenGba"})
+            QVERIFY2(third->Command(checked)->isChecked(), checked);
+        QVERIFY(!third->Command("rows16")->isChecked());
+        QTRY_VERIFY(third->Grid().rect().contains(third->Grid().SlotRect(15)));
+        QCOMPARE(third->Grid().SlotRect(0).width(), 40);
+        third->Command("rows16")->trigger();
+        third->Command("slotSmall")->trigger();
+        third->Command("screenGbc")->trigger();
+        PaletteWindow* fourth = palettes->OpenNew();
+        QCOMPARE(fourth->Grid().Columns(), 16);
+        QCOMPARE(fourth->Grid().PreferredCell(), 16);
+        QCOMPARE(fourth->Model(), ScreenModel::Gbc);
+    }
+
+    // Settings that cannot be written are said once on the status line, not at every choice;
+    // the window goes on as chosen.
+    void settingsThatCannotBeWrittenAreSaidOnce() {
+        const QString file = h.config->filePath(QStringLiteral("korvena/korvena.conf"));
+        QVERIFY(QDir().mkpath(file));
+        PaletteWindow* window = palettes->OpenNew();
+        window->Command("rows4")->trigger();
+        QCOMPARE(window->Grid().Columns(), 4);
+        const QString said =
+            QStringLiteral("Recent files and View choices are not remembered: %1 cannot be "
+                           "written")
+                .arg(file);
+        QCOMPARE(window->Info(), said);
+        QCOMPARE(Said(*window), said);
+        window->Grid().Select(2);
+        QCOMPARE(window->Info(), window->Describe(2));
+        window->Command("slotLarge")->trigger();
+        QCOMPARE(window->Info(), window->Describe(2));
+        QVERIFY(window->SaveAs(dir->filePath(QStringLiteral("saved.pal"))));
+        QCOMPARE(Said(*window), QStringLiteral("Saved 'saved.pal'"));
+        QCOMPARE(window->Info(), window->Describe(2));
+        QVERIFY(h.boxes.isEmpty());
+        QVERIFY(QDir(file).removeRecursively());
+        window->Command("screenGba")->trigger();
+        QCOMPARE(window->Info(), window->Describe(2));
+        QVERIFY(QFileInfo(file).isFile());
     }
 
     // The main window's key and swatch menu show the palette window; its closing asks first.
