@@ -39,12 +39,26 @@ const std::pair<ScreenModel, QString> kScreens[] = {
 // Said once: set by the first write that fails, cleared by the next that succeeds.
 bool failed = false;
 
+// The folder a user's INI settings are kept in, by the base directory rules. Qt takes a
+// relative XDG_CONFIG_HOME from the working folder, where the rules say to ignore it: the folder
+// is given to Qt before each settings object is made.
+QString ConfigHome() {
+    const std::string config = BaseFolder("XDG_CONFIG_HOME", ".config");
+    return QFile::decodeName(QByteArray::fromStdString(config));
+}
+
+std::unique_ptr<QSettings> Settings() {
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, ConfigHome());
+    return std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope,
+                                       QStringLiteral("korvena"), QStringLiteral("korvena"));
+}
+
 // The file as it is now, or null where there is none to read: reading makes no file.
 std::unique_ptr<QSettings> Reading() {
     const QString path = FilePath();
     if (path.isEmpty() || !QFileInfo::exists(path))
         return nullptr;
-    return std::make_unique<QSettings>(path, QSettings::IniFormat);
+    return Settings();
 }
 
 QString Write(const std::function<void(QSettings&)>& change) {
@@ -53,12 +67,12 @@ QString Write(const std::function<void(QSettings&)>& change) {
     if (path.isEmpty()) {
         why = QStringLiteral("no home folder is known to keep them in");
     } else {
-        QSettings settings(path, QSettings::IniFormat);
-        change(settings);
-        settings.sync();
+        const std::unique_ptr<QSettings> settings = Settings();
+        change(*settings);
+        settings->sync();
         // A file Qt could not parse is still written over (FormatError stays from the read):
         // only a file or folder it could not write is a failure.
-        if (settings.status() == QSettings::AccessError)
+        if (settings->status() == QSettings::AccessError)
             why = QStringLiteral("%1 cannot be written").arg(path);
     }
     if (why.isEmpty()) {
@@ -146,11 +160,10 @@ std::string Absolute(const std::string& path) {
 } // namespace
 
 QString FilePath() {
-    const std::string config = BaseFolder("XDG_CONFIG_HOME", ".config");
-    if (config.empty())
+    const QString config = ConfigHome();
+    if (config.isEmpty())
         return {};
-    return QFile::decodeName(QByteArray::fromStdString(config)) +
-           QStringLiteral("/korvena/korvena.conf");
+    return config + QStringLiteral("/korvena/korvena.ini");
 }
 
 View ReadView() {

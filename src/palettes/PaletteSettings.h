@@ -1,6 +1,6 @@
 // What the palette windows remember between runs, and nothing of the main window's: the files
 // last opened or saved in any of them, newest first, and the View choices last made in any of
-// them, which a new window starts with. One INI file, $XDG_CONFIG_HOME/korvena/korvena.conf, read
+// them, which a new window starts with. One INI file, $XDG_CONFIG_HOME/korvena/korvena.ini, read
 // anew each time it is asked, so that every window and every running program shares it; each
 // value read back is checked, and one this program would not have written counts as unset.
 #pragma once

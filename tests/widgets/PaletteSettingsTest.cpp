@@ -30,7 +30,7 @@ class PaletteSettingsTest : public QObject {
 
     std::unique_ptr<QTemporaryDir> config;
 
-    QString File() const { return config->filePath(QStringLiteral("korvena/korvena.conf")); }
+    QString File() const { return config->filePath(QStringLiteral("korvena/korvena.ini")); }
 
     void Leave(const QByteArray& bytes) const {
         QDir().mkpath(QFileInfo(File()).path());
@@ -57,7 +57,7 @@ private slots:
         const QByteArray home = qgetenv("HOME");
         qputenv("HOME", config->path().toLocal8Bit());
         qputenv("XDG_CONFIG_HOME", "relative/config");
-        QCOMPARE(palette_settings::FilePath(), config->path() + "/.config/korvena/korvena.conf");
+        QCOMPARE(palette_settings::FilePath(), config->path() + "/.config/korvena/korvena.ini");
         qputenv("HOME", home);
     }
 

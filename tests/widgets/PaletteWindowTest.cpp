@@ -800,7 +800,7 @@ private slots:
     // Settings that cannot be written are said once on the status line, not at every choice;
     // the window goes on as chosen.
     void settingsThatCannotBeWrittenAreSaidOnce() {
-        const QString file = h.config->filePath(QStringLiteral("korvena/korvena.conf"));
+        const QString file = h.config->filePath(QStringLiteral("korvena/korvena.ini"));
         QVERIFY(QDir().mkpath(file));
         PaletteWindow* window = palettes->OpenNew();
         window->Command("rows4")->trigger();

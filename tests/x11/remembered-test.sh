@@ -15,7 +15,7 @@ source "$here/lib.sh"
 dir=$(mktemp -d)
 trap 'kill "${KORVENA_PID:-}" "${WM_PID:-}" 2>/dev/null || true; rm -rf "$SHOT" "$dir"' EXIT
 start_wm openbox
-conf=$XDG_CONFIG_HOME/korvena/korvena.conf
+conf=$XDG_CONFIG_HOME/korvena/korvena.ini
 
 # colors FILE: a JASC palette of 16 slots, slot i's levels (i, 0, 31 - i): each slot's color its
 # own, none of them on another slot's row or column by chance.
@@ -126,7 +126,7 @@ pal=$(wait_for_window '^b\.pal - Korvena palette$')
 [ -n "$KORVENA_WID" ] && [ -n "$pal" ] || fail "korvena did not start with a relative XDG_CONFIG_HOME"
 sleep 0.5
 close_korvena "$close"
-grep -qxF "files=$dir/b.pal" "$dir/home/.config/korvena/korvena.conf" 2>/dev/null ||
-  fail "a relative XDG_CONFIG_HOME wrote no HOME/.config/korvena/korvena.conf"
+grep -qxF "files=$dir/b.pal" "$dir/home/.config/korvena/korvena.ini" 2>/dev/null ||
+  fail "a relative XDG_CONFIG_HOME wrote no HOME/.config/korvena/korvena.ini"
 [ -z "$(ls -A "$dir/work")" ] || fail "a relative XDG_CONFIG_HOME wrote into the working folder"
 echo "remembered test passed"
