@@ -449,11 +449,17 @@ void SlotGrid::PaintSlot(QPainter& painter, int slot, const QRect& swatch, int l
         for (const FrameLine& one : more)
             lines[count++] = one;
     };
+    // Both on one slot share the black line between them, to leave the color more room.
+    const bool both = slot == linked_ && slot == current_;
     if (slot == linked_)
-        add({{Qt::black}, {Qt::white}, {Qt::black}, {Qt::white}});
+        add(both ? std::initializer_list<FrameLine>{{Qt::black}, {Qt::white}, {Qt::black}}
+                 : std::initializer_list<FrameLine>{
+                       {Qt::black}, {Qt::white}, {Qt::black}, {Qt::white}});
     if (slot == current_) {
         const QColor mark = hasFocus() ? palette().highlight().color() : palette().mid().color();
-        add({{Qt::black}, {mark}, {mark}, {Qt::white}});
+        if (!both)
+            add({{Qt::black}});
+        add({{mark}, {mark}, {Qt::white}});
     }
     // The plain frame only where it leaves the slot's color room: at the smallest cells the
     // color is all a slot can show.
