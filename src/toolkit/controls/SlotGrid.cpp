@@ -436,9 +436,9 @@ void SlotGrid::PaintSlots(QPainter& painter, const Layout& l, const QRect& area,
 // From the edge inwards, each line `line` device pixels thick: the linked slot in black and white
 // twice; the current slot in black, two lines of the highlight (of the window's mid tone without
 // the focus) and white; any other slot in the thin dark and light frame; then, inside those, a
-// slot of a selection of several in black and white squares two lines deep. Each shows on any
-// color, the slot's own and the window's, and each is told apart from the others by its shape as
-// well as its tones.
+// slot of a selection of several in black and white squares two lines deep (one on small
+// slots). Each shows on any color, the slot's own and the window's, and each is told apart from
+// the others by its shape as well as its tones.
 void SlotGrid::PaintSlot(QPainter& painter, int slot, const QRect& swatch, int line,
                          const SlotRange& selected) const {
     const auto index = static_cast<std::size_t>(slot);
@@ -465,8 +465,12 @@ void SlotGrid::PaintSlot(QPainter& painter, int slot, const QRect& swatch, int l
     // color is all a slot can show.
     if (count == 0 && std::min(swatch.width(), swatch.height()) >= 6 * line)
         add({{kFrameDark}, {kFrameLight}});
-    if (selected.count() > 1 && index >= selected.first && index <= selected.last)
-        add({{Qt::black, true}, {Qt::black, true}});
+    // Squares a line deep on small slots, whose color would be lost inside two.
+    if (selected.count() > 1 && index >= selected.first && index <= selected.last) {
+        add({{Qt::black, true}});
+        if (std::min(swatch.width(), swatch.height()) >= 16 * line)
+            add({{Qt::black, true}});
+    }
     // However many marks a slot carries, a third of it stays its color.
     const int keep = std::max(line, std::min(swatch.width(), swatch.height()) / 3);
     const QRect inside = PaintFrames(painter, swatch, line, lines, count, keep);
