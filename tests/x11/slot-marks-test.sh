@@ -61,6 +61,16 @@ xdotool mousemove "$(slot_x 1)" "$ry" click 1
 sleep 0.4
 key Right
 snap current=2,linked=1
+# With the main window active the current slot's band takes the window's tone: still seen.
+xdotool windowactivate --sync "$KORVENA_WID" 2>/dev/null || true
+sleep 0.4
+snap current=2,linked=1
+xdotool windowactivate --sync "$pal" 2>/dev/null || true
+key Left
+snap current=1,linked=1
+xdotool windowactivate --sync "$KORVENA_WID" 2>/dev/null || true
+sleep 0.4
+snap current=1,linked=1
 verdict=$(judge slots "${shots_taken[@]}")
 [ "$verdict" = ok ] || fail "the slots: $verdict"
 

@@ -434,8 +434,8 @@ void SlotGrid::PaintSlots(QPainter& painter, const Layout& l, const QRect& area,
 }
 
 // From the edge inwards, each line `line` device pixels thick: the linked slot in black and white
-// twice; the current slot in black, two lines of the highlight (of the window's mid tone without
-// the focus) and white; any other slot in the thin dark and light frame; then, inside those, a
+// twice; the current slot in black, two lines of the highlight (the text color without the
+// focus) and white; any other slot in the thin dark and light frame; then, inside those, a
 // slot of a selection of several in black and white squares two lines deep (one on small
 // slots). Each shows on any color, the slot's own and the window's, and each is told apart from
 // the others by its shape as well as its tones.
@@ -456,7 +456,8 @@ void SlotGrid::PaintSlot(QPainter& painter, int slot, const QRect& swatch, int l
                  : std::initializer_list<FrameLine>{
                        {Qt::black}, {Qt::white}, {Qt::black}, {Qt::white}});
     if (slot == current_) {
-        const QColor mark = hasFocus() ? palette().highlight().color() : palette().mid().color();
+        const QColor mark =
+            hasFocus() ? palette().highlight().color() : palette().windowText().color();
         if (!both)
             add({{Qt::black}});
         add({{mark}, {mark}, {Qt::white}});
