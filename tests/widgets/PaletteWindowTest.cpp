@@ -12,6 +12,7 @@
 #include "toolkit/accessibility/Announcer.h"
 #include "toolkit/controls/ErrorBox.h"
 #include "toolkit/controls/SlotGrid.h"
+#include "toolkit/controls/StatusLine.h"
 
 #include <QAccessible>
 #include <QAction>
@@ -522,6 +523,62 @@ private slots:
                  QStringLiteral("Saved 'linked.pal', written in place: it has another hard link"));
         window->Grid().Select(2);
         QCOMPARE(window->Info(), window->Describe(2));
+    }
+
+    // A line longer than the window is wide ends in "…" and no glyph is cut; the whole text is
+    // the tooltip and the name a screen reader reads, and a wider window shows it whole again.
+    // A new text repaints the line and lays out nothing; the same text again does nothing.
+    void aLongStatusLineIsElidedAndReadWhole() {
+        PaletteWindow* window = Open(Write("long.pal", kSixteen));
+        QVERIFY(window);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        auto* line = window->findChild<StatusLine*>();
+        QVERIFY(line);
+        // Slot 15 is white as slot 0 is: its line names the other one.
+        window->Grid().Select(15);
+        const QString whole = window->Describe(15);
+        QCOMPARE(line->Text(), whole);
+        const QFontMetrics metrics = line->fontMetrics();
+        window->resize(window->minimumSizeHint().width(), window->height());
+        QTRY_VERIFY(line->width() < metrics.horizontalAdvance(whole));
+        QVERIFY(line->ShownText().endsWith(QChar(0x2026)));
+        QVERIFY(whole.startsWith(line->ShownText().chopped(1)));
+        QVERIFY(metrics.horizontalAdvance(line->ShownText()) < line->contentsRect().width());
+        QCOMPARE(line->toolTip(), whole);
+        QAccessibleInterface* read = QAccessible::queryAccessibleInterface(line);
+        QVERIFY(read);
+        QCOMPARE(read->text(QAccessible::Name), whole);
+
+        window->resize(metrics.horizontalAdvance(whole) * 2, window->height());
+        QTRY_COMPARE(line->ShownText(), whole);
+
+        // Counts what reaches the line and the bar it sits in.
+        struct Counter : QObject {
+            QObject* line = nullptr;
+            int paints = 0;
+            int layouts = 0;
+            bool eventFilter(QObject* watched, QEvent* event) override {
+                paints += watched == line && event->type() == QEvent::Paint;
+                layouts += event->type() == QEvent::LayoutRequest;
+                return false;
+            }
+        } counter;
+        counter.line = line;
+        line->installEventFilter(&counter);
+        line->parentWidget()->installEventFilter(&counter);
+        window->installEventFilter(&counter);
+        QCoreApplication::processEvents();
+        counter.paints = counter.layouts = 0;
+        line->SetText(whole);
+        QCoreApplication::processEvents();
+        QCOMPARE(counter.paints, 0);
+        // Three times what the window was made wide for twice.
+        line->SetText(whole + QStringLiteral("; ") + whole + QStringLiteral("; ") + whole);
+        QCoreApplication::processEvents();
+        QCOMPARE(counter.paints, 1);
+        QCOMPARE(counter.layouts, 0);
+        QVERIFY(line->ShownText().endsWith(QChar(0x2026)));
     }
 
     void filesThatCannotBeReadAreNamedAndOpenNothing() {

@@ -71,8 +71,8 @@ private slots:
         QCOMPARE(BlueLevel, l.blue);
     }
 
-    // At a whole scale, a linked slot on its own: a ring of `line` device pixels of black, one of
-    // white inside it, and inside them the slot's color, each level times 8.
+    // At a whole scale, a linked slot on its own: rings of `line` device pixels of black, white,
+    // black and white, from its edge inwards, and inside them the slot's color, each level times 8.
     void VerifyRing(const QImage& shot, const PaletteWindow& window, int slot) const {
         const int line = qRound(scale);
         const QPoint grid = window.Grid().mapTo(&window, QPoint(0, 0)) * line;
@@ -84,9 +84,9 @@ private slots:
             for (int x = swatch.left(); x <= swatch.right(); ++x) {
                 const int depth = std::min(
                     {x - swatch.left(), swatch.right() - x, y - swatch.top(), swatch.bottom() - y});
-                const QRgb want = depth < line       ? qRgb(0, 0, 0)
-                                  : depth < 2 * line ? qRgb(255, 255, 255)
-                                                     : inside;
+                const QRgb want = depth >= 4 * line       ? inside
+                                  : depth / line % 2 == 0 ? qRgb(0, 0, 0)
+                                                          : qRgb(255, 255, 255);
                 QVERIFY2(shot.pixel(x, y) == want,
                          qPrintable(QStringLiteral("slot %1 at device (%2, %3): %4, not %5")
                                         .arg(slot)

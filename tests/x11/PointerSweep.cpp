@@ -1,8 +1,9 @@
 // pointer-sweep SWATCH_X SWATCH_Y [click SKIP_R,G,B REF_X REF_Y]: reads "X Y" lines, device
 // pixels of the screen, from standard input, and notes what the screen shows at each before the
-// pointer moves; then, for each, moves the pointer there with XTest as a real pointer moves, and
-// waits until the swatch at (SWATCH_X, SWATCH_Y) shows that color as a pick takes it (each
-// channel to a multiple of 8, as the 15-bit format keeps it). With click, it clicks there
+// pointer moves (or at PROBE_X PROBE_Y where a line goes on with them: a slot's frame picks the
+// color its middle shows); then, for each, moves the pointer there with XTest as a real pointer
+// moves, and waits until the swatch at (SWATCH_X, SWATCH_Y) shows that color as a pick takes it
+// (each channel to a multiple of 8, as the 15-bit format keeps it). With click, it clicks there
 // instead, passing over the pixels that showed SKIP; before each, it clicks the reference pixel
 // (REF_X, REF_Y) and waits for the swatch to show that, so that a click that picked the same
 // color as the one before cannot pass unseen. Stops at the
@@ -67,10 +68,20 @@ int main(int argc, char** argv) {
         Rgb want;
     };
     std::vector<Point> points;
-    int x = 0;
-    int y = 0;
-    while (std::scanf("%d %d", &x, &y) == 2) {
-        const Rgb shown = PixelAt(x, y);
+    char text[128];
+    while (std::fgets(text, sizeof text, stdin)) {
+        int x = 0;
+        int y = 0;
+        int probeX = 0;
+        int probeY = 0;
+        const int read = std::sscanf(text, "%d %d %d %d", &x, &y, &probeX, &probeY);
+        if (read < 2)
+            break;
+        if (read < 4) {
+            probeX = x;
+            probeY = y;
+        }
+        const Rgb shown = PixelAt(probeX, probeY);
         const Rgb taken{shown.r / 8 * 8, shown.g / 8 * 8, shown.b / 8 * 8};
         if (!(click && taken == skip))
             points.push_back({x, y, taken});

@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # palette-scaling-test.sh KORVENA CLOSE_WINDOW SCALE...: at each QT_SCALE_FACTOR=SCALE the palette
-# window of 64 slots fits the screen, and a click on any device pixel that shows a slot's color
-# links that very slot: the pointer, moved by XTest along a row across sixteen slots and down a
-# column across four, clicks every such pixel, and each time the main window's swatch takes the
-# color the screen showed under the hot spot (the window's own pixels between slots are passed
-# over: they show no slot); a click on a slot of the first row comes between, so that each click
-# must change the swatch. The window is put where its origin falls inside a scaled pixel.
+# window of 64 slots fits the screen, and a click on any device pixel of a slot, its color or its
+# frame, links that very slot: the pointer, moved by XTest along a row across sixteen slots and
+# down a column across three, clicks every such pixel, and each time the main window's swatch
+# takes the color the screen showed in the middle of that slot (the window's own pixels between
+# slots are passed over: they show no slot); a click on a slot of the first row comes between, so
+# that each click must change the swatch. The window is put where its origin falls inside a
+# scaled pixel.
 set -euo pipefail
 here=$(dirname "$0")
 exe=$1 close=$2
@@ -49,18 +50,28 @@ for scale in "$@"; do
   read -r x y _ _ < <(window_geometry)
   sx=$((x + $(awk -v s="$scale" 'BEGIN { printf "%d", int(60 * s) + 1 }')))
   sy=$((y + $(awk -v s="$scale" 'BEGIN { printf "%d", int(14 * s) + 1 }')))
-  read -r x16 y16 < <(first_of "$(word 16)")
+  read -r x17 y17 < <(first_of "$(word 17)")
   read -r _ y32 < <(first_of "$(word 32)")
   read -r _ y48 < <(first_of "$(word 48)")
-  read -r x31 _ < <(first_of "$(word 31)")
   read -r x0 y0 < <(first_of "$(word 5)")
   cell=$((y48 - y32))
-  # A slot's color fills its cell but for the window's line of pixels before it.
+  # A slot fills its cell but for the window's line of pixels before it; its color starts inside
+  # its frame, a dark and a light line as thick.
   line=$(awk -v s="$scale" 'BEGIN { l = int(s + 0.5); print l < 1 ? 1 : l }')
-  row=$((y16 + cell / 2))
-  column=$((x16 + cell / 2))
-  checked=$( { seq "$x16" $((x31 + cell - line - 1)) | awk -v r="$row" '{ print $1, r }'
-               seq "$y16" $((y48 + cell - line - 1)) | awk -v c="$column" '{ print c, $1 }'; } |
+  left=$((x17 - 3 * line - cell)) top=$((y17 - 3 * line))
+  # Every device pixel of the cells of slots 16 to 31 across their middle, and of slots 17, 33
+  # and 49 down theirs: one of the window's pixels is clicked as it is, to be passed over; one of
+  # a slot, its frame's too, must pick the color the slot's middle shows.
+  checked=$( { awk -v l="$left" -v t="$top" -v c="$cell" -v w="$line" 'BEGIN {
+                 y = t + int(c / 2)
+                 for (x = l; x < l + 16 * c; x++)
+                   if ((x - l) % c < w) print x, y
+                   else print x, y, l + int((x - l) / c) * c + w + int((c - w) / 2), y }'
+               awk -v l="$((left + cell))" -v t="$top" -v c="$cell" -v w="$line" 'BEGIN {
+                 x = l + int(c / 2)
+                 for (y = t; y < t + 3 * c; y++)
+                   if ((y - t) % c < w) print x, y
+                   else print x, y, x, t + int((y - t) / c) * c + w + int((c - w) / 2) }'; } |
     "$KORVENA_TOOLS/pointer-sweep" "$sx" "$sy" click 232,232,232 $((x0 + cell / 2)) $((y0 + cell / 2))) ||
     fail "scale $scale"
   kill "$KORVENA_PID"

@@ -132,9 +132,10 @@ key ctrl+z ctrl+z
 key alt+s d
 said '1 duplicate: slot 4'
 shot duplicates
-# The mark: the top right corner of slot 4 white, a pixel in black.
+# The mark: its corner's white edge inside the frames of slot 4, the current slot, black; the
+# frames themselves, white lines among them, are left out of the crop.
 read -r px py _ _ < <(palette_area)
-mark=$(import -window root -crop "${cell}x${cell}+$((sx + 4 * cell - 10))+$((sy - 10))" -depth 8 ppm:- |
+mark=$(import -window root -crop "$((cell - 9))x$((cell - 9))+$((sx + 4 * cell - 8))+$((sy - 8))" -depth 8 ppm:- |
   python3 "$here/shot.py" find 255,255,255)
 [ "$mark" != none ] || fail "no mark on slot 4"
 key alt+e m

@@ -84,6 +84,8 @@ grep -qx 'Slot 3 (row 0, index 3): 31744, levels 0, 0, 31 \[focused\]' <<<"$(rea
   fail "after Right the slots read: $(read_slots)"
 
 # A slot dragged onto a later one moves there; the swatch dragged onto a slot gives it the color.
+# Each slot is read a little above where the pointer left it, clear of the cursor and inside the
+# frames that mark the current and the linked slot.
 read -r bx by < <(find_slot 0,0,248) || fail "no blue slot on the screen"
 cell=$((bx - gx))
 drag() { # FROM_X FROM_Y TO_X TO_Y
@@ -97,23 +99,23 @@ drag() { # FROM_X FROM_Y TO_X TO_Y
   sleep 0.4
 }
 drag $((gx - 2 * cell)) "$gy" "$bx" "$by"
-[ "$(screen_pixel $((bx + cell / 3)) "$by")" = 248,248,248 ] ||
-  fail "slot 0 dragged onto slot 3 did not move there: it shows $(screen_pixel $((bx + cell / 3)) "$by")"
-[ "$(screen_pixel $((gx - 2 * cell + cell / 3)) "$gy")" = 0,0,0 ] || fail "slot 1 did not move up"
+[ "$(screen_pixel "$bx" $((by - cell / 5)))" = 248,248,248 ] ||
+  fail "slot 0 dragged onto slot 3 did not move there: it shows $(screen_pixel "$bx" $((by - cell / 5)))"
+[ "$(screen_pixel $((gx - 2 * cell)) $((gy - cell / 5)))" = 0,0,0 ] || fail "slot 1 did not move up"
 xdotool key ctrl+z
 sleep 0.3
-[ "$(screen_pixel $((gx - 2 * cell + cell / 3)) "$gy")" = 248,248,248 ] || fail "Ctrl+Z did not undo the move"
+[ "$(screen_pixel $((gx - 2 * cell)) $((gy - cell / 5)))" = 248,248,248 ] || fail "Ctrl+Z did not undo the move"
 drag $((x + 30)) $((y + 20)) $((gx - cell)) "$gy"
-[ "$(screen_pixel $((gx - cell + cell / 3)) "$gy")" = "$(swatch)" ] ||
-  fail "the swatch dropped on slot 1 left it $(screen_pixel $((gx - cell + cell / 3)) "$gy"), not $(swatch)"
+[ "$(screen_pixel $((gx - cell)) $((gy - cell / 5)))" = "$(swatch)" ] ||
+  fail "the swatch dropped on slot 1 left it $(screen_pixel $((gx - cell)) $((gy - cell / 5))), not $(swatch)"
 
 # Another program's drop on a slot is read without waiting on it: a good one colors the slot and
 # is told it was taken; a silent one is refused after a second, with its box.
 "$KORVENA_TOOLS/drag-source" good "$pal" $((gx + cell)) "$gy" '$001F' >"$dir/drop.log"
 grep -q 'finished accepted=1' "$dir/drop.log" || fail "a good drop on a slot: $(cat "$dir/drop.log")"
 sleep 0.3
-[ "$(screen_pixel $((gx + cell + cell / 3)) "$gy")" = 248,0,0 ] ||
-  fail "a drop of \$001F left slot 3 $(screen_pixel $((gx + cell + cell / 3)) "$gy")"
+[ "$(screen_pixel $((gx + cell)) $((gy - cell / 5)))" = 248,0,0 ] ||
+  fail "a drop of \$001F left slot 3 $(screen_pixel $((gx + cell)) $((gy - cell / 5)))"
 if [ "$peers" = peers ]; then
   "$KORVENA_TOOLS/drag-source" silent "$pal" $((gx + cell)) "$gy" >"$dir/drop.log" &
   said=$(box_says)

@@ -30,14 +30,14 @@ QColor ScreenColorOf(std::uint16_t word) {
     return QColor(l.red * 8, l.green * 8, l.blue * 8);
 }
 
-// An unused slot's mark: a small square in its lower right corner, in black or white against
-// its color.
-void PaintUnused(QPainter& painter, const QRect& swatch, const QColor& color) {
-    const int side = std::max(2, swatch.width() / 5);
-    if (swatch.width() < 2 * side)
+// An unused slot's mark: a small square in the lower right corner of what its frames leave, in
+// black or white against its color.
+void PaintUnused(QPainter& painter, const QRect& inside, const QColor& color) {
+    const int side = std::max(2, inside.width() / 5);
+    if (inside.width() < 2 * side)
         return;
-    painter.fillRect(QRect(swatch.right() - side - side / 2 + 1,
-                           swatch.bottom() - side - side / 2 + 1, side, side),
+    painter.fillRect(QRect(inside.right() - side - side / 2 + 1,
+                           inside.bottom() - side - side / 2 + 1, side, side),
                      qGray(color.rgb()) < 128 ? Qt::white : Qt::black);
 }
 
@@ -90,26 +90,59 @@ void PaintMark(QPainter& painter, const QRect& swatch) {
     }
 }
 
-// Two frames, each `line` device pixels thick, from the edge of `r` inwards: `outer`, then `inner`.
-// Each line of the ring is its four edges filled: an outline drawn with a pen costs the raster
-// engine ten times as much, and a linked slot's ring repaints on every step. A ring too small to
-// have edges is outlined as before, to keep its pixels.
-void PaintRing(QPainter& painter, QRect r, int line, const QColor& outer, const QColor& inner) {
-    for (const QColor& color : {outer, inner}) {
-        for (int i = 0; i < line; ++i) {
-            if (r.width() < 2 || r.height() < 2) {
-                painter.setPen(color);
-                painter.setBrush(Qt::NoBrush);
-                painter.drawRect(r.adjusted(0, 0, -1, -1));
-            } else {
-                painter.fillRect(QRect(r.left(), r.top(), r.width(), 1), color);
-                painter.fillRect(QRect(r.left(), r.bottom(), r.width(), 1), color);
-                painter.fillRect(QRect(r.left(), r.top() + 1, 1, r.height() - 2), color);
-                painter.fillRect(QRect(r.right(), r.top() + 1, 1, r.height() - 2), color);
-            }
-            r.adjust(1, 1, -1, -1);
+// The frame every slot has: a dark line outside a light one, so that a white slot on a light
+// window and a black slot on a dark one are both outlined. On a monitor no slot shows either (a
+// level times 8 is never 36 or 255), so a slot's frame is never taken for another slot.
+const QColor kFrameDark(36, 36, 36);
+const QColor kFrameLight(255, 255, 255);
+
+// One line of the frames around a slot, `line` device pixels thick: a color, or black and white
+// squares, each side starting black at its first corner.
+struct FrameLine {
+    QColor color;
+    bool dashed = false;
+};
+
+// Fills `r` as the outermost of `lines`, each inside the one before, and returns what they leave.
+// Each line is its rectangle filled and the next one filled over it: one fill a line, where four
+// edges would take four, and a linked slot's frames repaint on every step of its color. The lines
+// stop where the next would leave less than `keep` device pixels of the slot's color across.
+QRect PaintFrames(QPainter& painter, QRect r, int line, const FrameLine* lines, int count,
+                  int keep) {
+    const auto fits = [&](int width) {
+        return std::min(r.width(), r.height()) - 2 * width >= keep;
+    };
+    for (int i = 0; i < count; ++i) {
+        if (!fits(line))
+            break;
+        if (!lines[i].dashed) {
+            painter.fillRect(r, lines[i].color);
+            r.adjust(line, line, -line, -line);
+            continue;
         }
+        // Dashes: a run of dashed lines is one band of squares as wide as the band.
+        int band = 0;
+        while (i + band < count && lines[i + band].dashed)
+            ++band;
+        const int width = band * line;
+        if (!fits(width))
+            break;
+        painter.fillRect(r, Qt::white);
+        const int step = 2 * width;
+        for (int x = r.left(); x <= r.right(); x += step) {
+            const int w = std::min(width, r.right() - x + 1);
+            painter.fillRect(QRect(x, r.top(), w, width), Qt::black);
+            painter.fillRect(QRect(x, r.bottom() - width + 1, w, width), Qt::black);
+        }
+        for (int y = r.top(); y <= r.bottom(); y += step) {
+            const int h = std::min(width, r.bottom() - y + 1);
+            painter.fillRect(QRect(r.left(), y, width, h), Qt::black);
+            painter.fillRect(QRect(r.right() - width + 1, y, width, h), Qt::black);
+        }
+        r.adjust(width, width, -width, -width);
+        i += band - 1;
     }
+    return r;
 }
 
 } // namespace
@@ -389,7 +422,6 @@ void SlotGrid::PaintSlots(QPainter& painter, const Layout& l, const QRect& area,
                           const QRect& clip) const {
     const int line = LineWidth(l.scale);
     const SlotRange selected = Selection();
-    const QColor highlight = palette().highlight().color();
     const int firstRow = std::max(0, (area.top() - l.headerHeight) / l.cell);
     const int lastRow = std::min(Rows() - 1, (area.bottom() - l.headerHeight) / l.cell);
     const int firstColumn = std::max(0, (area.left() - l.labelWidth) / l.cell);
@@ -405,54 +437,65 @@ void SlotGrid::PaintSlots(QPainter& painter, const Layout& l, const QRect& area,
             // clearing reached no further than `clip`.
             if (!swatch.intersects(clip))
                 continue;
-            const QColor color = ShownColor(words_[static_cast<std::size_t>(slot)]);
-            painter.fillRect(swatch, color);
-            if (HasChecks(slot, swatch))
-                PaintChecks(painter, swatch);
-            if (Unused(slot))
-                PaintUnused(painter, swatch, color);
-            const auto index = static_cast<std::size_t>(slot);
-            if (index >= selected.first && index <= selected.last && selected.count() > 1) {
-                const int band = std::max(2, swatch.height() / 6);
-                painter.fillRect(
-                    QRect(swatch.left(), swatch.bottom() - band + 1, swatch.width(), band),
-                    highlight);
-            }
+            PaintSlot(painter, slot, swatch, line, selected);
         }
 }
 
-// The current slot in the highlight's color, and the linked one in black and white, each seen on
-// any color.
-// Only those in `area`: a ring elsewhere would be clipped away whole, at the cost of drawing it.
+// From the edge inwards, each line `line` device pixels thick: the linked slot in black and white
+// twice; the current slot in black, two lines of the highlight (the text color without the
+// focus) and white; any other slot in the thin dark and light frame; then, inside those, a
+// slot of a selection of several in black and white squares two lines deep (one on small
+// slots). Each shows on any color, the slot's own and the window's, and each is told apart from
+// the others by its shape as well as its tones.
+void SlotGrid::PaintSlot(QPainter& painter, int slot, const QRect& swatch, int line,
+                         const SlotRange& selected) const {
+    const auto index = static_cast<std::size_t>(slot);
+    const QColor color = ShownColor(words_[index]);
+    FrameLine lines[10];
+    int count = 0;
+    const auto add = [&](std::initializer_list<FrameLine> more) {
+        for (const FrameLine& one : more)
+            lines[count++] = one;
+    };
+    // Both on one slot share the black line between them, to leave the color more room.
+    const bool both = slot == linked_ && slot == current_;
+    if (slot == linked_)
+        add(both ? std::initializer_list<FrameLine>{{Qt::black}, {Qt::white}, {Qt::black}}
+                 : std::initializer_list<FrameLine>{
+                       {Qt::black}, {Qt::white}, {Qt::black}, {Qt::white}});
+    if (slot == current_) {
+        const QColor mark =
+            hasFocus() ? palette().highlight().color() : palette().windowText().color();
+        if (!both)
+            add({{Qt::black}});
+        add({{mark}, {mark}, {Qt::white}});
+    }
+    // The plain frame only where it leaves the slot's color room: at the smallest cells the
+    // color is all a slot can show.
+    if (count == 0 && std::min(swatch.width(), swatch.height()) >= 6 * line)
+        add({{kFrameDark}, {kFrameLight}});
+    // Squares a line deep on small slots, whose color would be lost inside two.
+    if (selected.count() > 1 && index >= selected.first && index <= selected.last) {
+        add({{Qt::black, true}});
+        if (std::min(swatch.width(), swatch.height()) >= 16 * line)
+            add({{Qt::black, true}});
+    }
+    // However many marks a slot carries, a third of it stays its color.
+    const int keep = std::max(line, std::min(swatch.width(), swatch.height()) / 3);
+    const QRect inside = PaintFrames(painter, swatch, line, lines, count, keep);
+    if (inside.isEmpty())
+        return;
+    painter.fillRect(inside, color);
+    if (HasChecks(slot, inside))
+        PaintChecks(painter, inside);
+    if (Unused(slot))
+        PaintUnused(painter, inside, color);
+}
+
+// Over the frames: a marked slot is told apart even where it is current.
+// Only those in `area`: a mark elsewhere would be clipped away whole, at the cost of drawing it.
 void SlotGrid::PaintMarks(QPainter& painter, const Layout& l, const QRect& area) const {
     const int line = LineWidth(l.scale);
-    const QColor highlight = palette().highlight().color();
-    const SlotRange selected = Selection();
-    const auto ring = [&](int slot, const QColor& outer, const QColor& inner, int inset) {
-        if (slot < 0 || slot >= Count() || !CellOf(slot, l).intersects(area))
-            return;
-        const QRect swatch = CellOf(slot, l).adjusted(line, line, 0, 0);
-        const QRect r = CellOf(slot, l).adjusted(line + inset, line + inset, -inset, -inset);
-        const auto index = static_cast<std::size_t>(slot);
-        const bool banded =
-            selected.count() > 1 && index >= selected.first && index <= selected.last;
-        // Where the swatch inside the ring is one plain color, the ring is the two rectangles
-        // filled and the swatch's color filled again inside them: three fills instead of eight.
-        if (!HasChecks(slot, swatch) && !banded && !Unused(slot) && r.width() > 4 * line &&
-            r.height() > 4 * line) {
-            painter.fillRect(r, outer);
-            painter.fillRect(r.adjusted(line, line, -line, -line), inner);
-            painter.fillRect(r.adjusted(2 * line, 2 * line, -2 * line, -2 * line),
-                             ShownColor(words_[index]));
-            return;
-        }
-        PaintRing(painter, r, line, outer, inner);
-    };
-    ring(linked_, Qt::black, Qt::white, 0);
-    ring(current_, hasFocus() ? highlight : palette().mid().color(),
-         hasFocus() ? palette().highlightedText().color() : palette().window().color(),
-         current_ == linked_ ? 2 * line : 0);
-    // Over the rings: a marked slot is told apart even where it is current.
     for (std::size_t slot = 0; slot < marked_.size() && slot < words_.size(); ++slot)
         if (marked_[slot] && CellOf(static_cast<int>(slot), l).intersects(area))
             PaintMark(painter, CellOf(static_cast<int>(slot), l).adjusted(line, line, 0, 0));

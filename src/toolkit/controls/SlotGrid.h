@@ -140,6 +140,10 @@ private:
     // `area` is `clip` and a margin for rounding; slots outside `clip` are left as they are.
     void PaintSlots(QPainter& painter, const Layout& layout, const QRect& area,
                     const QRect& clip) const;
+    // One slot whole, its frames and its color: `swatch` is its cell less the gap to its
+    // neighbours.
+    void PaintSlot(QPainter& painter, int slot, const QRect& swatch, int line,
+                   const SlotRange& selected) const;
     void PaintMarks(QPainter& painter, const Layout& layout, const QRect& area) const;
     void PaintDropMark(QPainter& painter, const Layout& layout, const QRect& area) const;
     int SlotAt(const QMouseEvent& event) const;
