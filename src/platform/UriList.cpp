@@ -1,18 +1,10 @@
 #include "UriList.h"
 
+#include "colormodel/TextForms.h"
+
 #include <cctype>
 
 namespace {
-
-int HexValue(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
 
 bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
     if (text.size() < prefix.size())
@@ -47,8 +39,8 @@ std::string PathOf(std::string_view uri, std::string_view host) {
             path += uri[i];
             continue;
         }
-        const int high = i + 2 < uri.size() ? HexValue(uri[i + 1]) : -1;
-        const int low = i + 2 < uri.size() ? HexValue(uri[i + 2]) : -1;
+        const int high = i + 2 < uri.size() ? HexDigit(uri[i + 1]) : -1;
+        const int low = i + 2 < uri.size() ? HexDigit(uri[i + 2]) : -1;
         if (high < 0 || low < 0 || (high == 0 && low == 0))
             return {};
         path += static_cast<char>(high * 16 + low);

@@ -193,3 +193,18 @@ said() {
   done
   fail "the window said '$got', not '$1'"
 }
+
+# open_in_dialog PATH: Ctrl+O in the active palette window, PATH typed into the dialog's name
+# field as a user types it, and Enter.
+open_in_dialog() {
+  local dialog
+  xdotool key --clearmodifiers ctrl+o
+  sleep 0.4
+  dialog=$(wait_for_window '^Open palette$')
+  [ -n "$dialog" ] || fail "Ctrl+O opened no dialog"
+  xdotool windowactivate --sync "$dialog" 2>/dev/null || true
+  sleep 0.3
+  xdotool type --delay 5 "$1"
+  xdotool key --clearmodifiers Return
+  sleep 0.4
+}

@@ -41,13 +41,7 @@ start_with_palette "$exe" "$dir/small.pal" '^small\.pal - Korvena palette$'
 [ "$(cell)" -ge 24 ] || fail "16 slots open with $(cell)-pixel slots"
 
 # File > Open of 224 colors: all 14 rows, at the size they had.
-key ctrl+o
-dialog=$(wait_for_window '^Open palette$')
-[ -n "$dialog" ] || fail "Ctrl+O opened no dialog"
-xdotool windowactivate --sync "$dialog" 2>/dev/null || true
-sleep 0.3
-xdotool type --delay 5 "$dir/big.pal"
-key Return
+open_in_dialog "$dir/big.pal"
 pal=$(wait_for_window '^big\.pal - Korvena palette$')
 [ -n "$pal" ] || fail "File > Open did not open big.pal"
 sleep 0.5

@@ -83,13 +83,7 @@ expected[3]=$((8 * 255 / 31))
 
 # File > Open of a grey picture, typed into the dialog's name field as a user does.
 xdotool windowactivate --sync "$pal" 2>/dev/null || true
-xdotool key ctrl+o
-dialog=$(wait_for_window '^Open palette$')
-[ -n "$dialog" ] || fail "Ctrl+O opened no dialog"
-xdotool windowactivate --sync "$dialog" 2>/dev/null || true
-sleep 0.3
-xdotool type --delay 5 "$dir/grey.png"
-xdotool key Return
+open_in_dialog "$dir/grey.png"
 # The box that tells what was read: the OK button clicked, as a user does.
 read -r bx by bw bh said < <(/usr/bin/python3 "$here/question.py" "$here/../atspi" OK)
 [[ "$said" == *"grey PNG picture without a palette of its own"* ]] || fail "opening grey.png said: $said"

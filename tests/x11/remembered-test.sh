@@ -58,13 +58,7 @@ key alt+v s g
 # Slot 1 as the GBA's screen shows it, which the next run is to show again.
 gba=$(screen_pixel "$sx" "$sy")
 [ "$gba" != 8,0,240 ] || fail "View > Screen > GBA left slot 1 as the monitor shows it"
-key ctrl+o
-dialog=$(wait_for_window '^Open palette$')
-[ -n "$dialog" ] || fail "Ctrl+O opened no dialog"
-xdotool windowactivate --sync "$dialog" 2>/dev/null || true
-sleep 0.3
-xdotool type --delay 5 "$dir/b.pal"
-key Return
+open_in_dialog "$dir/b.pal"
 at_caption '^b\.pal - Korvena palette$'
 close_korvena "$close"
 [ -f "$conf" ] || fail "no settings file $conf after the first run"
