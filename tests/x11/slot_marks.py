@@ -70,8 +70,8 @@ def judge_slots(shots):
     cells = [atspi.extents(item) for item in grid]
     problems = []
     seen = {}  # (color, fingerprint) -> state, and color -> {state: fingerprint}
-    for spec in shots:
-        path, _, states_text = spec.partition(":")
+    for shot in shots:
+        path, _, states_text = shot.partition(":")
         pixel = read_ppm(path)
         states = parse_states(states_text)
         # Where the row's slots end, two cells on: the window's background.
