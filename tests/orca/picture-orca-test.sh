@@ -2,7 +2,7 @@
 # picture-orca-test.sh KORVENA CLOSE_WINDOW: what a blind user hears of a sprite's picture in its
 # palette window through Orca (inside with-xvfb, with-atspi and with-orca): Tab from the slots
 # to the picture, each pixel the arrows reach with its slot and how many pixels use it, and Enter
-# linking that slot; the question a sort asks of the pixels, and the sort heard after its Enter.
+# linking that slot; the question a delete asks of the pixels, and the delete heard after Enter.
 set -euo pipefail
 here=$(dirname "$0")
 exe=$1 close=$2
@@ -46,25 +46,17 @@ xdotool key Return
 hear link 'Slot 2 linked to the main window' "the link"
 quiet
 
-# Back to the slots, all of them sorted by word, descending (Shift on the item): the pixels show
-# colors that move, so the question comes, its default answer first. Orca passes Alt on alone,
-# which gives the menu bar the keys: E opens Edit.
-mark question
+# Back to the slots, the linked slot 2 deleted: its pixels show a color that goes, so the
+# question comes, its default answer first, and after Enter what was done.
 xdotool key shift+Tab
 sleep 0.5
-xdotool key ctrl+a
-sleep 0.3
-for k in alt e s; do
-  xdotool key "$k"
-  sleep 0.4
-done
-sleep 0.3
-xdotool key shift+w
+mark question
+xdotool key Delete
 hear question 'Should the pixels follow their colors' "the question of the pixels"
 hear question 'Pixels follow' "its default button"
 quiet
-mark sorted
+mark deleted
 xdotool key Return
-hear sorted 'Sorted slots 0-3 by word, descending' "the sort after Enter"
+hear deleted 'Deleted slot 2; 3 slots' "the delete after Enter"
 quiet 1
 echo "picture orca test passed: $(grep -c ' SPOKEN: ' "$spoken") utterances"
