@@ -14,7 +14,6 @@
 #include "palettes/PaletteWindow.h"
 #include "palettes/PaletteWindows.h"
 #include "toolkit/controls/ErrorBox.h"
-#include "toolkit/startup/Startup.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
@@ -46,9 +45,7 @@ int main(int argc, char** argv) {
     const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 15;
     // "linked" or "unlinked" runs that kind alone, for a profiler.
     const std::string only = argc > 3 ? argv[3] : "";
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    SetPlatformDefaults();
+    step_harness::ChoosePlatform();
     int qtArgc = 1;
     QApplication application(qtArgc, argv);
     SetErrorBoxHandler([](const QString&) {});

@@ -14,7 +14,6 @@
 #include "palettes/PaletteWindows.h"
 #include "toolkit/controls/ErrorBox.h"
 #include "toolkit/controls/PictureView.h"
-#include "toolkit/startup/Startup.h"
 
 #include <QApplication>
 #include <QTest>
@@ -33,9 +32,7 @@ int main(int argc, char** argv) {
     const QString palettePath = QString::fromLocal8Bit(argv[2]);
     const int steps = argc > 3 ? std::max(1, std::atoi(argv[3])) : 400;
     const int rounds = argc > 4 ? std::max(1, std::atoi(argv[4])) : 15;
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    SetPlatformDefaults();
+    step_harness::ChoosePlatform();
     int qtArgc = 1;
     QApplication application(qtArgc, argv);
     SetErrorBoxHandler([](const QString&) {});

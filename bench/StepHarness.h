@@ -4,6 +4,8 @@
 // count and of the CPU while a step is measured.
 #pragma once
 
+#include "toolkit/startup/Startup.h"
+
 #include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QKeyEvent>
@@ -19,6 +21,14 @@
 #include <vector>
 
 namespace step_harness {
+
+// Before the application is made: offscreen unless the caller chose a platform, with the
+// program's own platform defaults.
+inline void ChoosePlatform() {
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    SetPlatformDefaults();
+}
 
 inline double CpuSeconds() {
     timespec now{};

@@ -16,7 +16,6 @@
 #include "palettes/PaletteWindows.h"
 #include "toolkit/controls/ErrorBox.h"
 #include "toolkit/controls/PictureView.h"
-#include "toolkit/startup/Startup.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -59,9 +58,7 @@ int main(int argc, char** argv) {
     const int rounds = argc > 3 ? std::max(1, std::atoi(argv[3])) : 11;
     // A sort redraws the whole picture: rounds of fewer steps of both kinds take as long.
     const int sorts = std::max(2, steps / 8);
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    SetPlatformDefaults();
+    step_harness::ChoosePlatform();
     int qtArgc = 1;
     QApplication application(qtArgc, argv);
     SetErrorBoxHandler([](const QString&) {});

@@ -166,10 +166,15 @@ PaletteSlots Adjust(PaletteSlots slots, SlotRange range, const Adjustment& adjus
     return slots;
 }
 
-PaletteSlots Sort(PaletteSlots slots, SlotRange range, SortKey key, bool descending) {
+std::vector<std::int64_t> SortKeys(const PaletteSlots& slots, SortKey key) {
     std::vector<std::int64_t> keys(slots.size());
     for (std::size_t slot = 0; slot < slots.size(); ++slot)
-        keys[slot] = static_cast<std::int64_t>(SortValue(key, SplitWord(slots.words[slot])));
+        keys[slot] = SortValue(key, SplitWord(slots.words[slot]));
+    return keys;
+}
+
+PaletteSlots Sort(PaletteSlots slots, SlotRange range, SortKey key, bool descending) {
+    const std::vector<std::int64_t> keys = SortKeys(slots, key);
     return SortByKeys(std::move(slots), range, keys, descending);
 }
 

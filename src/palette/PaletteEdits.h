@@ -65,6 +65,8 @@ PaletteSlots Adjust(PaletteSlots palette, SlotRange range, const Adjustment& adj
 // The range in the order of the key, ascending (or descending), slots of equal keys in the
 // order they had; each slot takes its name along.
 PaletteSlots Sort(PaletteSlots palette, SlotRange range, SortKey key, bool descending);
+// Each slot's value of the key, as Sort orders them.
+std::vector<std::int64_t> SortKeys(const PaletteSlots& palette, SortKey key);
 // The same by a key of the caller's, one for each slot of the palette (a slot past them keys 0).
 PaletteSlots SortByKeys(PaletteSlots palette, SlotRange range, std::span<const std::int64_t> keys,
                         bool descending);

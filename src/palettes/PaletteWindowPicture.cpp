@@ -225,7 +225,8 @@ bool PaletteWindow::EditMoving(const std::function<PaletteSlots(PaletteSlots)>& 
     PaletteSlots next = edit(Slots());
     std::vector<int> places;
     bool follow = false;
-    if (!document_.Uses().empty()) {
+    // Only the palette's own picture has pixels whose indices it decides.
+    if (const auto& shape = document_.Picture(); shape && shape->Indexed()) {
         places = palette_edit::Places(Slots().size(), edit(palette_edit::Tagged(Slots())), copies);
         if (document_.MovesPixels(places)) {
             if (pixelsFollow_) {

@@ -165,10 +165,8 @@ void PaletteWindow::Adjust() {
 
 void PaletteWindow::Sort(SortKey key) {
     static const char* const kNames[] = {"hue", "saturation", "brightness", "luminance", "word"};
-    std::vector<std::int64_t> keys(Slots().size());
-    for (std::size_t slot = 0; slot < keys.size(); ++slot)
-        keys[slot] = SortValue(key, SplitWord(Slots().words[slot]));
-    SortBy(keys, QString::fromLatin1(kNames[static_cast<int>(key)]));
+    SortBy(palette_edit::SortKeys(Slots(), key),
+           QString::fromLatin1(kNames[static_cast<int>(key)]));
 }
 
 void PaletteWindow::SortByUse() {

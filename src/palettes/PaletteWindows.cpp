@@ -103,7 +103,7 @@ void Place(const std::vector<QWidget*>& windows, const std::vector<QWidget*>& ot
     const QRect room = screen ? screen->availableGeometry() : QRect();
     const int gap = 12;
     const int title = std::max(32, top.geometry().top() - top.frameGeometry().top());
-    const auto free = [&](const QRect& frame) {
+    const auto open = [&](const QRect& frame) {
         return (room.isNull() || room.contains(frame)) &&
                std::none_of(placed.begin(), placed.end(),
                             [&](const QRect& other) { return other.intersects(frame); });
@@ -111,13 +111,13 @@ void Place(const std::vector<QWidget*>& windows, const std::vector<QWidget*>& ot
     for (QWidget* window : windows) {
         const QSize size = FrameOf(*window, top).size();
         std::optional<QPoint> spot;
-        if (const QPoint beside = BesideMain(size, top); free(QRect(beside, size)) || room.isNull())
+        if (const QPoint beside = BesideMain(size, top); open(QRect(beside, size)) || room.isNull())
             spot = beside;
         // The newest first: windows opened together run along the screen, then down it.
         for (auto it = placed.rbegin(); it != placed.rend() && !spot; ++it)
             for (const QPoint corner : {QPoint(it->right() + 1 + gap, it->top()),
                                         QPoint(it->left(), it->bottom() + 1 + gap)})
-                if (free(QRect(corner, size))) {
+                if (open(QRect(corner, size))) {
                     spot = corner;
                     break;
                 }

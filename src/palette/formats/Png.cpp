@@ -312,7 +312,7 @@ void TakeFollowing(void* context, const png_decode::Row& row) {
 // could not be read or written again.
 struct Followed {
     std::string idat;
-    std::optional<std::string> alphas;
+    std::string alphas;
     std::optional<std::string> background;
 };
 
@@ -385,7 +385,7 @@ std::string Write(const Palette& palette) {
     const png_chunks::Chunk* oldTrns = chunks.Find("tRNS");
     const std::string_view oldAlphas =
         oldTrns ? was.substr(oldTrns->DataBegin(), oldTrns->size) : std::string_view();
-    const std::string alphas = followed    ? *followed->alphas
+    const std::string alphas = followed    ? followed->alphas
                                : sameCount ? std::string(oldAlphas)
                                            : Alphas(palette, oldAlphas);
     std::string bytes(png_chunks::kSignature);
